@@ -1,0 +1,836 @@
+// Record-oriented text input and output: unit table, formatted and
+// list-directed statements, and the run-ending diagnostic.
+#include "recio.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace recio {
+
+namespace {
+
+struct Unit {
+    bool open = false;
+    int fd = -1;
+    bool console = false;
+    std::string name;
+    std::string path;
+    bool truncate_pending = false;
+    std::string out;          // buffered records not yet written out
+    bool dollar = false;      // pending-dollar flag
+    // input state
+    bool loaded = false;
+    std::string data;         // whole file contents, read at first use
+    std::size_t rpos = 0;     // start of the next unread line in data
+    std::string line;         // current line, without its line end
+    std::size_t col = 1;      // current column in line (1-based)
+};
+
+Unit g_units[MAXUNIT + 2];   // 0..99, and the console at index MAXUNIT + 1
+const char* g_program = "program";
+constexpr std::size_t kFlushAt = 1 << 16;
+
+Unit& unit_slot(int unit) {
+    if (unit == CONSOLE) return g_units[MAXUNIT + 1];
+    if (unit < 0 || unit > MAXUNIT) {
+        std::fprintf(stderr, "%s: unit %d out of range\n", g_program, unit);
+        std::_Exit(70);
+    }
+    return g_units[unit];
+}
+
+void write_all(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t k = ::write(fd, p, n);
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            return;   // the file system refused: nothing the programs can do
+        }
+        p += k;
+        n -= static_cast<std::size_t>(k);
+    }
+}
+
+void flush_unit(Unit& u) {
+    if (!u.open || u.out.empty()) return;
+    if (u.truncate_pending) {
+        // The first record replaces the file's whole old contents.
+        if (::ftruncate(u.fd, 0) != 0) { /* a pipe or device: nothing to cut */ }
+        ::lseek(u.fd, 0, SEEK_SET);
+        u.truncate_pending = false;
+    }
+    write_all(u.fd, u.out.data(), u.out.size());
+    u.out.clear();
+}
+
+void open_file(Unit& u, int unit, std::string_view file) {
+    u = Unit{};
+    u.name = std::string(file);
+    std::error_code ec;
+    u.path = std::filesystem::absolute(std::filesystem::path(u.name), ec).string();
+    if (ec) u.path = u.name;
+    u.fd = ::open(u.name.c_str(), O_RDWR | O_CREAT, 0644);
+    if (u.fd < 0) u.fd = ::open(u.name.c_str(), O_RDONLY);
+    if (u.fd < 0) {
+        std::fprintf(stderr, "%s: cannot open unit %d, file %s: %s\n", g_program, unit,
+                     u.path.c_str(), std::strerror(errno));
+        finish();
+        std::_Exit(70);
+    }
+    u.open = true;
+    u.truncate_pending = true;
+}
+
+// A unit used without being connected goes to the file named by the
+// environment variable UNIT<n>, or to UNIT<n>.DAT in the working directory.
+Unit& use_unit(int unit) {
+    Unit& u = unit_slot(unit);
+    if (unit == CONSOLE) {
+        if (!u.open) {
+            u.open = true;
+            u.console = true;
+            u.fd = 1;
+            u.name = u.path = "(console)";
+        }
+        return u;
+    }
+    if (!u.open) {
+        std::string var = "UNIT" + std::to_string(unit);
+        const char* env = std::getenv(var.c_str());
+        std::string file = (env != nullptr && *env != '\0') ? std::string(env) : var + ".DAT";
+        open_file(u, unit, file);
+    }
+    return u;
+}
+
+void append_record(Unit& u, const char* p, std::size_t n) {
+    u.out.append(p, n);
+    if (u.dollar) {
+        u.dollar = false;
+    } else {
+        u.out.append("\r\n", 2);
+    }
+    if (u.out.size() >= kFlushAt) flush_unit(u);
+}
+
+// ---- editing
+
+void edit_int(std::string& f, int w, int v) {
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "%d", v);
+    if (n > w) {
+        f.assign(static_cast<std::size_t>(w), '*');
+    } else {
+        f.assign(static_cast<std::size_t>(w - n), ' ');
+        f.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+void edit_fixed(std::string& f, int w, int d, double v) {
+    auto fit_right = [&](std::string_view s) {
+        if (static_cast<int>(s.size()) > w) {
+            f.assign(static_cast<std::size_t>(w), '*');
+        } else {
+            f.assign(static_cast<std::size_t>(w) - s.size(), ' ');
+            f.append(s);
+        }
+    };
+    if (std::isnan(v)) {
+        fit_right("NaN");
+        return;
+    }
+    if (std::isinf(v)) {
+        fit_right(v < 0 ? "-Infinity" : "Infinity");
+        return;
+    }
+    // glibc rounds the exact binary value, halfway cases to even.
+    char stack_buf[512];
+    std::string heap;
+    char* buf = stack_buf;
+    int n = std::snprintf(stack_buf, sizeof stack_buf, "%.*f", d, std::fabs(v));
+    if (n >= static_cast<int>(sizeof stack_buf)) {
+        heap.resize(static_cast<std::size_t>(n) + 1);
+        std::snprintf(heap.data(), heap.size(), "%.*f", d, std::fabs(v));
+        buf = heap.data();
+    }
+    std::string_view digits(buf, static_cast<std::size_t>(n));
+    bool zero = true;
+    for (char c : digits)
+        if (c >= '1' && c <= '9') zero = false;
+    bool neg = std::signbit(v) && !zero;
+    // integer part and fraction
+    std::size_t dot = digits.find('.');
+    std::string_view ip = dot == std::string_view::npos ? digits : digits.substr(0, dot);
+    std::string_view fr = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
+    bool below_one = (ip == "0");
+    std::string s;
+    if (neg) s += '-';
+    if (!below_one) s.append(ip);
+    s += '.';
+    s.append(fr);
+    if (static_cast<int>(s.size()) > w) {
+        f.assign(static_cast<std::size_t>(w), '*');
+        return;
+    }
+    if (below_one && static_cast<int>(s.size()) < w) {
+        // room for the 0 before the decimal point as well as the sign
+        std::string t;
+        t.reserve(s.size() + 1);
+        if (neg) t.push_back('-');
+        t.push_back('0');
+        t.append(s, neg ? 1 : 0, std::string::npos);
+        s.swap(t);
+    }
+    fit_right(s);
+}
+
+[[noreturn]] void bad_statement(const char* what) {
+    std::fprintf(stderr, "%s: internal format error: %s\n", g_program, what);
+    finish();
+    std::_Exit(70);
+}
+
+}  // namespace
+
+void set_program(const char* name) { g_program = name; }
+const char* program() { return g_program; }
+
+void connect(int unit, std::string_view file) {
+    Unit& u = unit_slot(unit);
+    if (u.open) close(unit);
+    open_file(u, unit, file);
+}
+
+void close(int unit) {
+    Unit& u = unit_slot(unit);
+    if (!u.open) return;
+    flush_unit(u);
+    if (!u.console && u.fd >= 0) ::close(u.fd);
+    u = Unit{};
+}
+
+void finish() {
+    for (int i = 0; i <= MAXUNIT; ++i) close(i);
+    close(CONSOLE);
+}
+
+void stop() {
+    finish();
+    std::exit(0);
+}
+
+void iofail(int number, int unit) {
+    Unit& u = unit_slot(unit);
+    const char* msg = "";
+    switch (number) {
+        case 24: msg = "end-of-file during read"; break;
+        case 59: msg = "list-directed I/O syntax error"; break;
+        case 64: msg = "input conversion error"; break;
+        default: msg = "I/O error"; break;
+    }
+    std::fprintf(stderr, "%s: severe (%d): %s, unit %d, file %s\n", g_program, number, msg, unit,
+                 u.path.c_str());
+    std::fflush(stderr);
+    finish();
+    // The status is C0000000 plus the number; a POSIX exit status keeps only
+    // its low byte, which is the number itself.
+    std::exit(static_cast<int>((0xC0000000u + static_cast<unsigned>(number)) & 0xFFu));
+}
+
+void beyond_capacity(std::string_view what) {
+    std::string text = "deck beyond capacity: ";
+    text.append(what);
+    fatal(text, 2);
+}
+
+void fatal(std::string_view text, int status) {
+    finish();
+    std::fprintf(stderr, "%s: %.*s\n", g_program, static_cast<int>(text.size()), text.data());
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+// ---------------------------------------------------------------- Writer
+
+Writer::Writer(int unit, const Format& f) : u_(&use_unit(unit)), f_(&f) {}
+
+Writer::~Writer() { end(); }
+
+namespace {
+// The record under construction: one per process, as statements never nest.
+std::string g_rec;
+}  // namespace
+
+// Put text at the current column, overwriting what stands there; columns
+// skipped by positioning since the high-water mark are blanks.
+void Writer::place(std::string_view s, int advance) {
+    std::size_t need = static_cast<std::size_t>(col_ - 1) + s.size();
+    if (g_rec.size() < need) g_rec.resize(need, ' ');
+    for (int c = hw_; c < col_ - 1; ++c) g_rec[static_cast<std::size_t>(c)] = ' ';
+    s.copy(g_rec.data() + (col_ - 1), s.size());
+    col_ += advance;
+    if (col_ - 1 > hw_) hw_ = col_ - 1;
+}
+
+void Writer::emit() {
+    auto& u = *static_cast<Unit*>(u_);
+    append_record(u, g_rec.data(), static_cast<std::size_t>(hw_));
+    col_ = 1;
+    hw_ = 0;
+}
+
+void Writer::process(const Item& it) {
+    switch (it.k) {
+        case Kind::Lit:
+            place(std::string_view(f_->text + it.off, static_cast<std::size_t>(it.len)), it.len);
+            break;
+        case Kind::Col: col_ = it.w < 1 ? 1 : it.w; break;
+        case Kind::Right: col_ += it.w; break;
+        case Kind::Slash:
+            for (int k = 0; k < it.r; ++k) emit();
+            break;
+        case Kind::Dollar: static_cast<Unit*>(u_)->dollar = true; break;
+        default: break;
+    }
+}
+
+const Item& Writer::next_field(Need need) {
+    int reversions = 0;
+    for (;;) {
+        if (rep_left_ > 0) {
+            --rep_left_;
+            const Item& it = f_->items[cur_];
+            bool ok = (need == Need::Int && it.k == Kind::I) ||
+                      (need == Need::Real && it.k == Kind::F) ||
+                      (need == Need::Text && it.k == Kind::A);
+            if (!ok) bad_statement("value does not match its edit descriptor");
+            return it;
+        }
+        const Item& it = f_->items[pos_];
+        switch (it.k) {
+            case Kind::Open:
+                gstack_[depth_] = pos_;
+                grem_[depth_] = it.r;
+                ++depth_;
+                ++pos_;
+                break;
+            case Kind::Close:
+                if (--grem_[depth_ - 1] > 0) {
+                    pos_ = gstack_[depth_ - 1] + 1;
+                } else {
+                    --depth_;
+                    ++pos_;
+                }
+                break;
+            case Kind::End:
+                if (++reversions > 1) bad_statement("format has no data item for a value");
+                emit();
+                depth_ = 0;
+                pos_ = f_->rev;
+                break;
+            case Kind::A:
+            case Kind::F:
+            case Kind::I:
+            case Kind::E:
+            case Kind::G:
+                cur_ = pos_;
+                rep_left_ = it.r;
+                ++pos_;
+                break;
+            default:
+                process(it);
+                ++pos_;
+                break;
+        }
+    }
+}
+
+Writer& Writer::operator<<(int v) {
+    const Item& it = next_field(Need::Int);
+    std::string s;
+    edit_int(s, it.w, v);
+    place(s, it.w);
+    return *this;
+}
+
+Writer& Writer::operator<<(double v) {
+    const Item& it = next_field(Need::Real);
+    std::string s;
+    edit_fixed(s, it.w, it.d, v);
+    place(s, it.w);
+    return *this;
+}
+
+Writer& Writer::operator<<(std::string_view v) {
+    const Item& it = next_field(Need::Text);
+    std::string s;
+    std::size_t w = static_cast<std::size_t>(it.w);
+    if (v.size() >= w) {
+        s.assign(v.substr(0, w));
+    } else {
+        s.assign(w - v.size(), ' ');
+        s.append(v);
+    }
+    place(s, it.w);
+    return *this;
+}
+
+void Writer::end() {
+    if (ended_) return;
+    ended_ = true;
+    // Walk on through literals, positions, slashes and group ends up to the
+    // next data item or the final parenthesis, then write the record.
+    while (rep_left_ == 0) {
+        const Item& it = f_->items[pos_];
+        if (it.k == Kind::End || it.k == Kind::A || it.k == Kind::F || it.k == Kind::I ||
+            it.k == Kind::E || it.k == Kind::G)
+            break;
+        if (it.k == Kind::Open) {
+            gstack_[depth_] = pos_;
+            grem_[depth_] = it.r;
+            ++depth_;
+            ++pos_;
+        } else if (it.k == Kind::Close) {
+            if (--grem_[depth_ - 1] > 0) {
+                pos_ = gstack_[depth_ - 1] + 1;
+            } else {
+                --depth_;
+                ++pos_;
+            }
+        } else {
+            process(it);
+            ++pos_;
+        }
+    }
+    emit();
+}
+
+void list_write(int unit, std::string_view text) {
+    Unit& u = use_unit(unit);
+    std::string s = " ";
+    s.append(text);
+    append_record(u, s.data(), s.size());
+}
+
+void list_write(int unit) {
+    Unit& u = use_unit(unit);
+    append_record(u, "", 0);
+}
+
+// ---------------------------------------------------------------- input
+
+namespace {
+
+// Take the next line of the unit, or end the run with the end-of-file diagnostic.
+void take_line(Unit& u, int unit) {
+    if (!u.loaded) {
+        u.loaded = true;
+        u.data.clear();
+        if (u.fd >= 0) {
+            ::lseek(u.fd, 0, SEEK_SET);
+            char buf[65536];
+            for (;;) {
+                ssize_t k = ::read(u.fd, buf, sizeof buf);
+                if (k < 0 && errno == EINTR) continue;
+                if (k <= 0) break;
+                u.data.append(buf, static_cast<std::size_t>(k));
+            }
+        }
+        u.rpos = 0;
+    }
+    if (u.rpos >= u.data.size()) iofail(24, unit);
+    std::size_t e = u.data.find('\n', u.rpos);
+    std::size_t end = e == std::string::npos ? u.data.size() : e;
+    std::size_t len = end - u.rpos;
+    if (len > 0 && u.data[end - 1] == '\r') --len;
+    u.line.assign(u.data, u.rpos, len);
+    u.rpos = e == std::string::npos ? u.data.size() : e + 1;
+    u.col = 1;
+}
+
+int unit_number(const Unit* u) {
+    if (u == &g_units[MAXUNIT + 1]) return CONSOLE;
+    return static_cast<int>(u - g_units);
+}
+
+// Numeric text of a field or token: optional sign, digits with at most one
+// decimal point, optional exponent (E, D or Q with an optionally signed
+// integer, or a sign with an integer).  Builds a plain decimal string for the
+// correctly rounded library conversion.  implied = decimals taken from the
+// digit string when it has no decimal point.
+bool numeric_text(std::string_view s, int implied, std::string& out) {
+    std::size_t i = 0, n = s.size();
+    out.clear();
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') out += '-';
+        ++i;
+    }
+    std::string digits;
+    bool point = false;
+    int frac = 0;
+    while (i < n && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) {
+        if (s[i] == '.') {
+            if (point) return false;
+            point = true;
+        } else {
+            digits += s[i];
+            if (point) ++frac;
+        }
+        ++i;
+    }
+    long exp10 = 0;
+    if (i < n) {
+        char c = s[i];
+        bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+        if (!letter && c != '+' && c != '-') return false;
+        if (letter) ++i;
+        bool eneg = false;
+        if (i < n && (s[i] == '+' || s[i] == '-')) {
+            eneg = s[i] == '-';
+            ++i;
+        } else if (!letter) {
+            return false;
+        }
+        if (i >= n) {
+            if (!letter) return false;
+        }
+        if (i < n && !(s[i] >= '0' && s[i] <= '9')) return false;
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            if (exp10 < 100000) exp10 = exp10 * 10 + (s[i] - '0');
+            ++i;
+        }
+        if (eneg) exp10 = -exp10;
+    }
+    if (i != n) return false;
+    if (digits.empty()) {
+        if (point) return false;   // a lone decimal point
+        digits.push_back('0');
+    }
+    if (!point) frac = implied;
+    out += digits;
+    out += 'e';
+    out += std::to_string(exp10 - frac);
+    return true;
+}
+
+}  // namespace
+
+Reader::Reader(int unit, const Format& f) : u_(&use_unit(unit)), f_(&f) {
+    take_line(*static_cast<Unit*>(u_), unit);
+}
+
+void Reader::next_line() {
+    auto* u = static_cast<Unit*>(u_);
+    take_line(*u, unit_number(u));
+}
+
+const Item& Reader::next_field() {
+    auto& u = *static_cast<Unit*>(u_);
+    int reversions = 0;
+    for (;;) {
+        if (rep_left_ > 0) {
+            --rep_left_;
+            return f_->items[cur_];
+        }
+        const Item& it = f_->items[pos_];
+        switch (it.k) {
+            case Kind::Lit: u.col += static_cast<std::size_t>(it.len); ++pos_; break;
+            case Kind::Col: u.col = it.w < 1 ? 1 : static_cast<std::size_t>(it.w); ++pos_; break;
+            case Kind::Right: u.col += static_cast<std::size_t>(it.w); ++pos_; break;
+            case Kind::Slash:
+                for (int k = 0; k < it.r; ++k) next_line();
+                ++pos_;
+                break;
+            case Kind::Dollar: ++pos_; break;
+            case Kind::Open:
+                gstack_[depth_] = pos_;
+                grem_[depth_] = it.r;
+                ++depth_;
+                ++pos_;
+                break;
+            case Kind::Close:
+                if (--grem_[depth_ - 1] > 0) {
+                    pos_ = gstack_[depth_ - 1] + 1;
+                } else {
+                    --depth_;
+                    ++pos_;
+                }
+                break;
+            case Kind::End:
+                if (++reversions > 1) bad_statement("read format has no data item");
+                next_line();
+                depth_ = 0;
+                pos_ = f_->rev;
+                break;
+            default:
+                cur_ = pos_;
+                rep_left_ = it.r;
+                ++pos_;
+                break;
+        }
+    }
+}
+
+std::string_view Reader::take_field(int w) {
+    auto& u = *static_cast<Unit*>(u_);
+    std::size_t start = u.col - 1;
+    u.col += static_cast<std::size_t>(w);
+    if (start >= u.line.size()) return {};
+    return std::string_view(u.line).substr(start, static_cast<std::size_t>(w));
+}
+
+namespace {
+// Blanks are ignored wherever they stand in a numeric field.
+std::string squeeze(std::string_view f) {
+    std::string s;
+    for (char c : f)
+        if (c != ' ') s += c;
+    return s;
+}
+}  // namespace
+
+Reader& Reader::operator>>(int& v) {
+    const Item& it = next_field();
+    auto* u = static_cast<Unit*>(u_);
+    std::string s = squeeze(take_field(it.w));
+    if (it.k != Kind::I) bad_statement("integer item under a real edit descriptor");
+    if (s.empty()) {
+        v = 0;
+        return *this;
+    }
+    std::size_t i = 0;
+    bool neg = false;
+    if (s[0] == '+' || s[0] == '-') {
+        neg = s[0] == '-';
+        i = 1;
+    }
+    if (i >= s.size()) {
+        v = 0;
+        return *this;
+    }
+    long long x = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') iofail(64, unit_number(u));
+        if (x < (1LL << 40)) x = x * 10 + (s[i] - '0');
+    }
+    if (neg) x = -x;
+    if (x > 2147483647LL || x < -2147483648LL) iofail(64, unit_number(u));
+    v = static_cast<int>(x);
+    return *this;
+}
+
+Reader& Reader::operator>>(double& v) {
+    const Item& it = next_field();
+    auto* u = static_cast<Unit*>(u_);
+    if (it.k == Kind::I || it.k == Kind::A) bad_statement("real item under I or A");
+    std::string s = squeeze(take_field(it.w));
+    if (s.empty() || s == "+" || s == "-") {
+        v = 0.0;
+        return *this;
+    }
+    std::string num;
+    if (!numeric_text(s, it.d, num)) iofail(64, unit_number(u));
+    v = std::strtod(num.c_str(), nullptr);
+    return *this;
+}
+
+Reader& Reader::operator>>(float& v) {
+    const Item& it = next_field();
+    auto* u = static_cast<Unit*>(u_);
+    if (it.k == Kind::I || it.k == Kind::A) bad_statement("real item under I or A");
+    std::string s = squeeze(take_field(it.w));
+    if (s.empty() || s == "+" || s == "-") {
+        v = 0.0f;
+        return *this;
+    }
+    std::string num;
+    if (!numeric_text(s, it.d, num)) iofail(64, unit_number(u));
+    v = std::strtof(num.c_str(), nullptr);
+    return *this;
+}
+
+void Reader::read_chars(char* dst, std::size_t L) {
+    const Item& it = next_field();
+    if (it.k != Kind::A) bad_statement("character item under a numeric edit descriptor");
+    std::string_view f = take_field(it.w);
+    std::string field(f);
+    field.resize(static_cast<std::size_t>(it.w), ' ');
+    std::size_t w = static_cast<std::size_t>(it.w);
+    if (w >= L) {
+        field.copy(dst, L, w - L);
+    } else {
+        field.copy(dst, w, 0);
+        for (std::size_t i = w; i < L; ++i) dst[i] = ' ';
+    }
+}
+
+// ---------------------------------------------------------------- ListReader
+
+ListReader::ListReader(int unit) : u_(&use_unit(unit)) {}
+
+ListReader::~ListReader() = default;
+
+namespace {
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool ends_token(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+}  // namespace
+
+ListReader::Tok ListReader::next_value(bool character) {
+    auto& u = *static_cast<Unit*>(u_);
+    int unit = unit_number(&u);
+    if (slashed_) return Tok::Ended;
+    if (repeat_left_ > 0) {
+        --repeat_left_;
+        return repeat_null_ ? Tok::Null : Tok::Value;
+    }
+    if (!started_) {
+        started_ = true;
+        take_line(u, unit);
+    }
+    // Past the separator that follows the previous value: blanks and line
+    // ends, then at most one comma.
+    auto skip_blank_lines = [&](bool fetch) {
+        for (;;) {
+            while (u.col - 1 < u.line.size() && is_blank(u.line[u.col - 1])) ++u.col;
+            if (u.col - 1 < u.line.size()) return true;
+            if (!fetch) return false;
+            take_line(u, unit);
+        }
+    };
+    skip_blank_lines(true);
+    char c = u.line[u.col - 1];
+    if (after_value_) {
+        after_value_ = false;
+        if (c == ',') {
+            ++u.col;
+            skip_blank_lines(true);
+            c = u.line[u.col - 1];
+        }
+    }
+    if (c == '/') {
+        slashed_ = true;
+        ++u.col;
+        return Tok::Ended;
+    }
+    if (c == ',') {
+        // a null value: the comma is its separator
+        ++u.col;
+        return Tok::Null;
+    }
+    after_value_ = true;
+    quoted_ = false;
+    value_.clear();
+    std::size_t start = u.col - 1;
+    // r*v or r*
+    {
+        std::size_t j = start;
+        while (j < u.line.size() && u.line[j] >= '0' && u.line[j] <= '9') ++j;
+        if (j > start && j < u.line.size() && u.line[j] == '*') {
+            long r = 0;
+            for (std::size_t k = start; k < j; ++k)
+                if (r < 1000000000L) r = r * 10 + (u.line[k] - '0');
+            if (r <= 0) iofail(59, unit);
+            u.col = j + 2;   // past the asterisk
+            std::size_t p = j + 1;
+            if (p >= u.line.size() || ends_token(u.line[p])) {
+                // r* : r null values
+                repeat_null_ = true;
+                repeat_left_ = static_cast<int>(r) - 1;
+                return Tok::Null;
+            }
+            repeat_null_ = false;
+            repeat_left_ = static_cast<int>(r) - 1;
+            start = p;
+            c = u.line[p];
+        }
+    }
+    if (character && (c == '\'' || c == '"')) {
+        char q = c;
+        quoted_ = true;
+        std::size_t p = start + 1;
+        for (;;) {
+            if (p >= u.line.size()) {
+                // the value goes on over the line end, which is not part of it
+                take_line(u, unit);
+                p = 0;
+                continue;
+            }
+            if (u.line[p] == q) {
+                if (p + 1 < u.line.size() && u.line[p + 1] == q) {
+                    value_ += q;
+                    p += 2;
+                    continue;
+                }
+                ++p;
+                break;
+            }
+            value_ += u.line[p++];
+        }
+        u.col = p + 1;
+        return Tok::Value;
+    }
+    std::size_t p = start;
+    while (p < u.line.size() && !ends_token(u.line[p])) value_ += u.line[p++];
+    u.col = p + 1;
+    return Tok::Value;
+}
+
+ListReader& ListReader::operator>>(int& v) {
+    Tok t = next_value(false);
+    if (t != Tok::Value) return *this;
+    auto* u = static_cast<Unit*>(u_);
+    const std::string& s = value_;
+    std::size_t i = 0;
+    bool neg = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        neg = s[0] == '-';
+        i = 1;
+    }
+    if (i >= s.size()) iofail(59, unit_number(u));
+    long long x = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') iofail(59, unit_number(u));
+        if (x < (1LL << 40)) x = x * 10 + (s[i] - '0');
+    }
+    if (neg) x = -x;
+    if (x > 2147483647LL || x < -2147483648LL) iofail(59, unit_number(u));
+    v = static_cast<int>(x);
+    return *this;
+}
+
+ListReader& ListReader::operator>>(float& v) {
+    Tok t = next_value(false);
+    if (t != Tok::Value) return *this;
+    std::string num;
+    if (!numeric_text(value_, 0, num) || value_.empty() || value_ == "+" || value_ == "-")
+        iofail(59, unit_number(static_cast<Unit*>(u_)));
+    v = std::strtof(num.c_str(), nullptr);
+    return *this;
+}
+
+ListReader& ListReader::operator>>(double& v) {
+    Tok t = next_value(false);
+    if (t != Tok::Value) return *this;
+    std::string num;
+    if (!numeric_text(value_, 0, num) || value_.empty() || value_ == "+" || value_ == "-")
+        iofail(59, unit_number(static_cast<Unit*>(u_)));
+    v = std::strtod(num.c_str(), nullptr);
+    return *this;
+}
+
+void ListReader::read_chars(char* dst, std::size_t L) {
+    Tok t = next_value(true);
+    if (t != Tok::Value) return;
+    for (std::size_t i = 0; i < L; ++i) dst[i] = i < value_.size() ? value_[i] : ' ';
+}
+
+}  // namespace recio
