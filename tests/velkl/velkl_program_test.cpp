@@ -286,3 +286,45 @@ TEST(VelklProgram, ConservativeSaltBalanceNearHundred) {
         }
     }
 }
+
+// The same balance with each retention process on its own: what leaves the
+// solution must appear in the sorbed totals.  On the fine grid every process
+// keeps the balance within 2.5 % (the same first-order errors as above, a
+// little larger where retardation steepens the front); a wrong sign, weight
+// or missing term in a row or a phase update shows as a drift far beyond it.
+TEST(VelklProgram, ReactiveSaltBalanceNearHundred) {
+    struct Case {
+        const char* name;
+        double KD, NEQ, K1, K2, W, K3, K4, U, KS, K5, K6;
+    };
+    const Case cases[] = {
+        {"linear_equilibrium", 0.5, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0},
+        {"freundlich", 0.5, 0.7, 0, 0, 1, 0, 0, 1, 0, 0, 0},
+        {"kinetic_s1", 0, 1, 0.2, 0.1, 0.6, 0, 0, 1, 0, 0, 0},
+        {"kinetic_s2_s3", 0, 1, 0, 0, 1, 0.1, 0.05, 0.8, 0, 0.05, 0.02},
+        {"sink", 0, 1, 0, 0, 1, 0, 0, 1, 0.01, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Deck d;
+        d.WFLX = 1;
+        d.CS = 1;
+        d.TPULSE = 5;
+        d.TTOTAL = 40;
+        d.TPRINT = 4;
+        d.DT = 0.025;
+        d.DZ = 0.25;
+        d.layers = {Layer{50, 0.5, 1.5, 4, c.KD, c.NEQ, c.K1, c.K2, c.W, c.K3, c.K4, c.U, c.KS, c.K5, c.K6}};
+        auto r = run(std::string("reactive_balance_") + c.name, d.text());
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto rep = r.file("VELKL-OUTPUT.DAT");
+        auto mb = values_after(rep, "MASS BALANCE (CALC.OUTPUT/INPUT)");
+        ASSERT_EQ(mb.size(), 10u) << c.name;
+        for (std::size_t i = 0; i < mb.size(); ++i) EXPECT_NEAR(mb[i], 100, 2.5) << c.name << " print " << i + 1;
+        // the process under test holds a visible share of the input
+        double held = 0;
+        for (const char* label : {"(EQUILIB) PHASE SE", "(KINETIC) PHASE S1", "(KINETIC) PHASE S2",
+                                  "(KINETIC) PHASE S3", "IRREVERSIBE PHASE"})
+            held += values_after(rep, label)[3];
+        EXPECT_GT(held, 0.2) << c.name;
+    }
+}
