@@ -46,6 +46,19 @@ const LayerItem LAYER_ITEMS[] = {
     {&recio::fmt<"(/TR4,'22.  BACKWARD RATE REACTION, K6,DAY-1  (K6)')">, &Params<LayerVals>::K6},
 };
 
+// The layer parameters in the order they are spread onto the nodes, each as
+// its per-layer and its per-node array.
+using LP = Params<LayerVals>;
+using NP = Params<NodeVals>;
+struct Spread {
+    LayerVals LP::*layer;
+    NodeVals NP::*node;
+};
+constexpr Spread SPREAD_ORDER[] = {
+    {&LP::TH, &NP::TH}, {&LP::ROU, &NP::ROU}, {&LP::D, &NP::D},   {&LP::K1, &NP::K1},   {&LP::K2, &NP::K2},
+    {&LP::W, &NP::W},   {&LP::K3, &NP::K3},   {&LP::K4, &NP::K4}, {&LP::U, &NP::U},     {&LP::KD, &NP::KD},
+    {&LP::NEQ, &NP::NEQ}, {&LP::KS, &NP::KS}, {&LP::K5, &NP::K5}, {&LP::K6, &NP::K6}};
+
 // Integral over the whole profile, nodes 1..NZ+1, of the integrand in s.F.
 double profile_total(State& s) {
     column::INTEG(s.DZ, s.F, s.G, s.NZ + 1);
@@ -119,25 +132,10 @@ void map_layers(State& s) {
     if (s.NZ > MAXNZ) recio::beyond_capacity("more than 24001 nodes");
     s.NB[s.NX] = s.NZ + 1;
 
-    const auto& y = s.lay;
-    auto& n = s.node;
     const int NX = s.NX;
-    column::LAYERS(s.NB, y.TH, n.TH, NX, NX - 1);
-    column::LAYERS(s.NB, y.ROU, n.ROU, NX, NX - 1);
-    column::LAYERS(s.NB, y.D, n.D, NX, NX - 1);
-    column::LAYERS(s.NB, y.K1, n.K1, NX, NX - 1);
-    column::LAYERS(s.NB, y.K2, n.K2, NX, NX - 1);
-    column::LAYERS(s.NB, y.W, n.W, NX, NX - 1);
-    column::LAYERS(s.NB, y.K3, n.K3, NX, NX - 1);
-    column::LAYERS(s.NB, y.K4, n.K4, NX, NX - 1);
-    column::LAYERS(s.NB, y.U, n.U, NX, NX - 1);
-    column::LAYERS(s.NB, y.KD, n.KD, NX, NX - 1);
-    column::LAYERS(s.NB, y.NEQ, n.NEQ, NX, NX - 1);
-    column::LAYERS(s.NB, y.KS, n.KS, NX, NX - 1);
-    column::LAYERS(s.NB, y.K5, n.K5, NX, NX - 1);
-    column::LAYERS(s.NB, y.K6, n.K6, NX, NX - 1);
+    for (const Spread& p : SPREAD_ORDER) column::LAYERS(s.NB, s.lay.*p.layer, s.node.*p.node, NX, NX - 1);
     LayerVals VL{};
-    for (int L = 1; L <= NX; ++L) VL[L] = s.WFLX / y.TH[L];
+    for (int L = 1; L <= NX; ++L) VL[L] = s.WFLX / s.lay.TH[L];
     column::LAYERS(s.NB, VL, s.V, NX, NX - 1);
 }
 

@@ -234,14 +234,19 @@ TEST(VelklProgram, DeckBeyondCapacity) {
 }
 
 // Equal layer ends (a middle layer thinner than half an increment) and a
-// last layer that fills no node are run, not refused.
+// last layer that fills no node are run, not refused: on DZ = 1 the layers
+// of 5, 0.2, 5 and 0.2 cm end at nodes 5, 5, 10 and 10, so NZ = 10.
 TEST(VelklProgram, ThinLayersRun) {
     Deck d;
     d.TTOTAL = 1;
-    d.layers = {conservative(5), conservative(0.2), conservative(5), conservative(0.3)};
+    d.layers = {conservative(5, 0.5, 4), conservative(0.2), conservative(5), conservative(0.2)};
     auto r = run("thin_layers", d.text());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(values_after(r.file("VELKL-OUTPUT.DAT"), "MASS BALANCE").size(), 1u);
+    auto rep = r.file("VELKL-OUTPUT.DAT");
+    EXPECT_NE(rep.find("(DZ)   =   1.00000"), std::string::npos);
+    EXPECT_NE(rep.find("\r\n  10.00 "), std::string::npos);
+    EXPECT_EQ(rep.find("\r\n  11.00 "), std::string::npos);
+    EXPECT_EQ(values_after(rep, "MASS BALANCE").size(), 1u);
 }
 
 // A conservative single layer (no sorption, no kinetics, no sink) must hold
