@@ -21,35 +21,34 @@ constexpr auto& LAYERLINE = recio::fmt<"(TR7,'                        LAYER ',I3
 constexpr auto& PROFILEROW = recio::fmt<"(F7.2,TR1,F10.4,TR1,F10.4,TR1,F10.4,TR1,3(F10.4,TR1),F10.3)">;
 constexpr auto& BALANCE = recio::fmt<"(//TR2,'S A L T   B A L A N C E :'//TR7,'TOTAL INPUT SOLUTE FROM PULSE      (MG)  =',F10.4/TR7,'TOTAL SOLUTE  SOIL SOLUTION PHASE  (MG)  =',F10.4/TR7,'TOTAL SORBED IN (EQUILIB) PHASE SE (MG)  =',F10.4/TR7,'TOTAL SORBED IN (KINETIC) PHASE S1 (MG)  =',F10.4/TR7,'TOTAL SORBED IN (KINETIC) PHASE S2 (MG)  =',F10.4/TR7,'TOTAL SORBED IN (KINETIC) PHASE S3 (MG)  =',F10.4/TR7,'TOTAL SORBED IN IRREVERSIBE PHASE  (MG)  =',F10.4/TR7,'TOTAL SOLUTE IN THE EFFLUENT       (MG)  =',F10.4/TR7,'MASS BALANCE (CALC.OUTPUT/INPUT)    (%)  =',F10.4/)">;
 
-using Member = LayerVals Params<LayerVals>::*;
+using LP = Params<LayerVals>;
+using NP = Params<NodeVals>;
 
 // The fifteen layer parameters in deck order, each with its echo heading.
 struct LayerItem {
     const recio::Format* heading;
-    Member value;
+    LayerVals LP::*value;
 };
 const LayerItem LAYER_ITEMS[] = {
-    {&recio::fmt<"(/TR5,'8.  SOIL LAYER THICKNESS, CM          (CL) ')">, &Params<LayerVals>::CL},
-    {&recio::fmt<"(/TR5,'9.  MOISTURE CONTENT, CM3/CM3         (TH) ')">, &Params<LayerVals>::TH},
-    {&recio::fmt<"(/TR4,'10.  BULK DENSITY, G/CM3              (ROU)')">, &Params<LayerVals>::ROU},
-    {&recio::fmt<"(/TR4,'11.  DISPERSION COEFFICIENT, CM2/DAY    (D)')">, &Params<LayerVals>::D},
-    {&recio::fmt<"(/TR4,'12.  DISTRIBUTION COEFFICIENT, CM3/G   (KD)')">, &Params<LayerVals>::KD},
-    {&recio::fmt<"(/TR4,'13.  NONLINEAR EQUILIB. PARAMETER, N  (NEQ)')">, &Params<LayerVals>::NEQ},
-    {&recio::fmt<"(/TR4,'14.  FORWARD RATE REACTION, K1, DAY-1  (K1)')">, &Params<LayerVals>::K1},
-    {&recio::fmt<"(/TR4,'15.  BACKWARD RATE REACTION, K2, DAY-1 (K2)')">, &Params<LayerVals>::K2},
-    {&recio::fmt<"(/TR4,'16.  NONLINEAR KINETIC PARAMETER, W,    (W)')">, &Params<LayerVals>::W},
-    {&recio::fmt<"(/TR4,'17.  FORWARD RATE REACTION, K3, DAY-1  (K3)')">, &Params<LayerVals>::K3},
-    {&recio::fmt<"(/TR4,'18.  BACKWARD RATE REACTION, K4, DAY-1 (K4)')">, &Params<LayerVals>::K4},
-    {&recio::fmt<"(/TR4,'19.  NONLINEAR KINETIC PARAMETER, U,    (U)')">, &Params<LayerVals>::U},
-    {&recio::fmt<"(/TR4,'20.  IRRIVERSIBLE REACTION RATE,KS,DAY-1(KS)')">, &Params<LayerVals>::KS},
-    {&recio::fmt<"(/TR4,'21.  FORWARD RATE REACTION, K5, DAY-1  (K5)')">, &Params<LayerVals>::K5},
-    {&recio::fmt<"(/TR4,'22.  BACKWARD RATE REACTION, K6,DAY-1  (K6)')">, &Params<LayerVals>::K6},
+    {&recio::fmt<"(/TR5,'8.  SOIL LAYER THICKNESS, CM          (CL) ')">, &LP::CL},
+    {&recio::fmt<"(/TR5,'9.  MOISTURE CONTENT, CM3/CM3         (TH) ')">, &LP::TH},
+    {&recio::fmt<"(/TR4,'10.  BULK DENSITY, G/CM3              (ROU)')">, &LP::ROU},
+    {&recio::fmt<"(/TR4,'11.  DISPERSION COEFFICIENT, CM2/DAY    (D)')">, &LP::D},
+    {&recio::fmt<"(/TR4,'12.  DISTRIBUTION COEFFICIENT, CM3/G   (KD)')">, &LP::KD},
+    {&recio::fmt<"(/TR4,'13.  NONLINEAR EQUILIB. PARAMETER, N  (NEQ)')">, &LP::NEQ},
+    {&recio::fmt<"(/TR4,'14.  FORWARD RATE REACTION, K1, DAY-1  (K1)')">, &LP::K1},
+    {&recio::fmt<"(/TR4,'15.  BACKWARD RATE REACTION, K2, DAY-1 (K2)')">, &LP::K2},
+    {&recio::fmt<"(/TR4,'16.  NONLINEAR KINETIC PARAMETER, W,    (W)')">, &LP::W},
+    {&recio::fmt<"(/TR4,'17.  FORWARD RATE REACTION, K3, DAY-1  (K3)')">, &LP::K3},
+    {&recio::fmt<"(/TR4,'18.  BACKWARD RATE REACTION, K4, DAY-1 (K4)')">, &LP::K4},
+    {&recio::fmt<"(/TR4,'19.  NONLINEAR KINETIC PARAMETER, U,    (U)')">, &LP::U},
+    {&recio::fmt<"(/TR4,'20.  IRRIVERSIBLE REACTION RATE,KS,DAY-1(KS)')">, &LP::KS},
+    {&recio::fmt<"(/TR4,'21.  FORWARD RATE REACTION, K5, DAY-1  (K5)')">, &LP::K5},
+    {&recio::fmt<"(/TR4,'22.  BACKWARD RATE REACTION, K6,DAY-1  (K6)')">, &LP::K6},
 };
 
 // The layer parameters in the order they are spread onto the nodes, each as
 // its per-layer and its per-node array.
-using LP = Params<LayerVals>;
-using NP = Params<NodeVals>;
 struct Spread {
     LayerVals LP::*layer;
     NodeVals NP::*node;

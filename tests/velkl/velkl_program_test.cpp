@@ -233,6 +233,23 @@ TEST(VelklProgram, DeckBeyondCapacity) {
     }
 }
 
+// The largest decks within the capacities run: ten layers, and 24001 nodes.
+TEST(VelklProgram, DeckAtCapacityRuns) {
+    Deck ten;
+    ten.TTOTAL = 0;
+    ten.layers.assign(10, conservative(2, 0.5, 4));
+    auto r = run("capacity_ten_layers", ten.text());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.file("VELKL-OUTPUT.DAT").find("LAYER  10       =    2.00000"), std::string::npos);
+
+    Deck full;
+    full.TTOTAL = 0;
+    full.layers = {conservative(24000, 0.5, 4)};
+    r = run("capacity_full_grid", full.text());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 // Equal layer ends (a middle layer thinner than half an increment) and a
 // last layer that fills no node are run, not refused: on DZ = 1 the layers
 // of 5, 0.2, 5 and 0.2 cm end at nodes 5, 5, 10 and 10, so NZ = 10.
