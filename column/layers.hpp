@@ -18,7 +18,7 @@ void layer_ends(const P& CL, int NX, double DZ, E& NB) {
     double S = 0;
     for (int L = 1; L <= NX; ++L) {
         S = S + CL[L];
-        NB[L] = deck::checked_int(S / DZ + 0.5, "layer end (NB) out of range");
+        NB[L] = deck::checked_int(S / DZ + 0.5, "layer end (NB) beyond 32 bits");
     }
 }
 

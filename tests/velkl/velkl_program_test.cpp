@@ -224,7 +224,7 @@ TEST(VelklProgram, DeckBeyondCapacity) {
          "flux, moisture content or dispersion of layer 1 not positive"},
         {"zero_flux", with([](Deck& d) { d.WFLX = 0; }),
          "flux, moisture content or dispersion of layer 1 not positive"},
-        {"huge_layer", with([](Deck& d) { d.layers[0][0] = 9e9; }), "layer end (NB) out of range"},
+        {"huge_layer", with([](Deck& d) { d.layers[0][0] = 9e9; }), "layer end (NB) beyond 32 bits"},
     };
     for (const Case& c : cases) {
         auto r = run(std::string("capacity_") + c.name, c.deck.text());
