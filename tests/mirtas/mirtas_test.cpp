@@ -68,7 +68,7 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// The result rows of a report: lines after the third heading of each case.
+// The result rows of a report: the lines laid out as " F8.2 F12.4 F12.4 3F11.4".
 std::vector<std::string> rows(const std::string& report) {
     std::vector<std::string> out;
     for (const std::string& l : lines(report))
@@ -381,6 +381,7 @@ TEST(MirtasRun, DeckBeyondCapacity) {
         auto r = run(c.name, c.deck);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("mirtas: deck beyond capacity: " + c.what, 0), 0u) << r.err;
+        ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.back(), '\n');
         // What was written before stays.
         EXPECT_NE(r.file("LANGMUIR-BATCH-OUTPUT.DAT").find("Langmuir Kinetics - Batch"),
