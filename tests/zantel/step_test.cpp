@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "layer_map.hpp"
 #include "zantel.hpp"
@@ -11,30 +12,37 @@ namespace {
 
 using zantel::State;
 
-// One layer, NZ = 3 (nodes 1..4, rows 1..2), DX = 1, DT = 0.5:
-// DTDZ2 = 0.25, DTDZ = 0.5, V = WFLX/RTH = 0.4, inert exchanger (CEC = 0).
-std::unique_ptr<State> tiny_column() {
+// A column of NX layers over NZ intervals with WFLX = 0.2, CT = 1, a pulse of
+// CS = 1 (CA = 0) lasting 10 days, one pass per step, and in every layer
+// RTH = 0.5, ROU = 1, RD = 1 and an inert exchanger (CEC = 0, K12 = 1).
+std::unique_ptr<State> column(int NX, int NZ, double DX, double DT) {
     auto s = std::make_unique<State>();
-    s->NX = 1;
-    s->NZ = 3;
-    s->NB[1] = 4;
-    s->DX = 1;
-    s->DT = 0.5;
-    s->DTDZ2 = 0.25;
-    s->DTDZ = 0.5;
+    s->NX = NX;
+    s->NZ = NZ;
+    s->NB[NX] = NZ + 1;
+    s->DX = DX;
+    s->DT = DT;
+    s->DTDZ2 = DT / ((DX * 2) * DX);
+    s->DTDZ = DT / DX;
     s->WFLX = 0.2;
     s->CT = 1;
     s->CS = 1;
     s->CA = 0;
     s->TPULSE = 10;
     s->IT = 1;
-    s->RTH[1] = 0.5;
-    s->ROU[1] = 1;
-    s->RD[1] = 1;
-    s->CEC[1] = 0;
-    s->K12[1] = 1;
+    for (int l = 1; l <= NX; ++l) {
+        s->RTH[l] = 0.5;
+        s->ROU[l] = 1;
+        s->RD[l] = 1;
+        s->CEC[l] = 0;
+        s->K12[l] = 1;
+    }
     return s;
 }
+
+// One layer, NZ = 3 (nodes 1..4, rows 1..2), DX = 1, DT = 0.5:
+// DTDZ2 = 0.25, DTDZ = 0.5, V = WFLX/RTH = 0.4.
+std::unique_ptr<State> tiny_column() { return column(1, 3, 1, 0.5); }
 
 TEST(ExchangeStep, OnePassOfAnInertColumnSolvedByHand) {
     auto s = tiny_column();
@@ -88,29 +96,32 @@ TEST(ExchangeStep, PulseSwitchIsForGood) {
     EXPECT_EQ(s->CS, 0.5);
 }
 
-TEST(Retardation, LinearIsothermWhenSelectivityIsOne) {
-    auto s = tiny_column();
-    s->ROU[1] = 1.5;
-    s->RTH[1] = 0.5;
-    s->CEC[1] = 0.01;
-    s->CT = 0.02;
-    for (double c : {0.0, 0.3, 1.0}) {
-        s->CN[2] = c;
-        s->C1[2] = c;
-        EXPECT_DOUBLE_EQ(zantel::exchange_retardation(*s, 2, 1), 1 + 1.5 * 0.01 / (0.5 * 0.02));
-    }
-}
+struct RetCase {
+    double K12, CN, C1, RET;
+};
 
+// ROU = 1.5, RTH = 0.5, CEC = 0.01, CT = 0.02: ROU·CEC/(RTH·CT) = 1.5.
 TEST(Retardation, SlopeOfTheIsothermAtTheTimeCentredConcentration) {
-    auto s = tiny_column();
-    s->ROU[1] = 1.5;
-    s->RTH[1] = 0.5;
-    s->CEC[1] = 0.01;
-    s->CT = 0.02;
-    s->K12[1] = 2;
-    s->CN[2] = 0.4;
-    s->C1[2] = 0.6;   // CAV = 0.5: slope/CEC = 2/1.5², RET = 1 + 3·(8/9)·0.01/0.02 = 7/3
-    EXPECT_DOUBLE_EQ(zantel::exchange_retardation(*s, 2, 1), 7.0 / 3);
+    const RetCase cases[] = {
+        // K12 = 1: the linear isotherm, 1 + 1.5 at any concentration.
+        {1, 0, 0, 2.5},
+        {1, 0.3, 0.3, 2.5},
+        {1, 1, 1, 2.5},
+        // K12 = 2 at CAV = 0.5: slope/CEC = 2/1.5², RET = 1 + 1.5·(8/9)·2 = 7/3.
+        {2, 0.4, 0.6, 7.0 / 3},
+        // K12 = 0.5 at CAV = 0: slope/CEC = 0.5, RET = 1 + 1.5·0.5.
+        {0.5, 0.2, -0.2, 1.75},
+    };
+    for (const auto& c : cases) {
+        auto s = tiny_column();
+        s->ROU[1] = 1.5;
+        s->CEC[1] = 0.01;
+        s->CT = 0.02;
+        s->K12[1] = c.K12;
+        s->CN[2] = c.CN;
+        s->C1[2] = c.C1;
+        EXPECT_DOUBLE_EQ(zantel::exchange_retardation(*s, 2, 1), c.RET) << c.K12 << " " << c.CN;
+    }
 }
 
 TEST(ExchangeStep, SinglePassTakesRetardationAtTheStepStartAndInletFromNodeThree) {
@@ -138,20 +149,8 @@ TEST(ExchangeStep, SinglePassTakesRetardationAtTheStepStartAndInletFromNodeThree
 }
 
 TEST(ExchangeStep, InterfaceRowKeepsTheMeanFluxContinuous) {
-    auto s = std::make_unique<State>();
-    s->NX = 2;
-    s->NZ = 4;
+    auto s = column(2, 4, 1, 0.5);
     s->NB[1] = 2;   // node 3 is the interface, row 2
-    s->NB[2] = 5;
-    s->DX = 1;
-    s->DT = 0.5;
-    s->DTDZ2 = 0.25;
-    s->DTDZ = 0.5;
-    s->WFLX = 0.2;
-    s->CT = 1;
-    s->CS = 1;
-    s->TPULSE = 10;
-    s->IT = 1;
     const double RTH[] = {0, 0.5, 0.25}, RD[] = {0, 1, 0.8};
     for (int l = 1; l <= 2; ++l) {
         s->RTH[l] = RTH[l];
@@ -172,15 +171,8 @@ TEST(ExchangeStep, InterfaceRowKeepsTheMeanFluxContinuous) {
 }
 
 TEST(ExchangeStep, UniformProfileAtTheInputConcentrationStays) {
-    auto s = std::make_unique<State>();
-    s->NX = 2;
-    s->NZ = 6;
+    auto s = column(2, 6, 0.25, 0.01);
     s->NB[1] = 3;
-    s->NB[2] = 7;
-    s->DX = 0.25;
-    s->DT = 0.01;
-    s->DTDZ2 = s->DT / ((s->DX * 2) * s->DX);
-    s->DTDZ = s->DT / s->DX;
     s->WFLX = 0.3;
     s->CT = 0.05;
     s->CS = s->CA = 0.3;
