@@ -57,6 +57,23 @@ Deck mapping_deck() {
     return d;
 }
 
+// A 5-day pulse of CS = 1 through a single 50 cm layer, ten prints over 40
+// days: the deck of the salt-balance tests.
+Deck balance_deck(double DZ, double DT, const Layer& layer) {
+    Deck d;
+    d.WFLX = 1;
+    d.CI = 0;
+    d.CS = 1;
+    d.TPULSE = 5;
+    d.TTOTAL = 40;
+    d.TPRINT = 4;
+    d.DT = DT;
+    d.DZ = DZ;
+    d.IT = 1;
+    d.layers = {layer};
+    return d;
+}
+
 }  // namespace
 
 // NLOOP = 0: the report holds the title, the echo and the increments only,
@@ -278,18 +295,7 @@ TEST(VelklProgram, ThinLayersRun) {
 // print; a fault in a row, the inlet or a balance term breaks either bound.
 TEST(VelklProgram, ConservativeSaltBalanceNearHundred) {
     auto balances = [](const std::string& name, double DZ, double DT) {
-        Deck d;
-        d.WFLX = 1;
-        d.CI = 0;
-        d.CS = 1;
-        d.TPULSE = 5;
-        d.TTOTAL = 40;
-        d.TPRINT = 4;
-        d.DT = DT;
-        d.DZ = DZ;
-        d.IT = 1;
-        d.layers = {conservative(50, 0.5, 4)};
-        auto r = run(name, d.text());
+        auto r = run(name, balance_deck(DZ, DT, conservative(50, 0.5, 4)).text());
         EXPECT_EQ(r.status, 0) << r.err;
         auto eff = values_after(r.file("VELKL-OUTPUT.DAT"), "TOTAL SOLUTE IN THE EFFLUENT");
         EXPECT_GT(eff.back(), 4.0);   // most of the 5 mg pulse has left the 50 cm profile
@@ -327,15 +333,8 @@ TEST(VelklProgram, ReactiveSaltBalanceNearHundred) {
         {"sink", 0, 1, 0, 0, 1, 0, 0, 1, 0.01, 0, 0},
     };
     for (const Case& c : cases) {
-        Deck d;
-        d.WFLX = 1;
-        d.CS = 1;
-        d.TPULSE = 5;
-        d.TTOTAL = 40;
-        d.TPRINT = 4;
-        d.DT = 0.025;
-        d.DZ = 0.25;
-        d.layers = {Layer{50, 0.5, 1.5, 4, c.KD, c.NEQ, c.K1, c.K2, c.W, c.K3, c.K4, c.U, c.KS, c.K5, c.K6}};
+        Deck d = balance_deck(0.25, 0.025,
+                              Layer{50, 0.5, 1.5, 4, c.KD, c.NEQ, c.K1, c.K2, c.W, c.K3, c.K4, c.U, c.KS, c.K5, c.K6});
         auto r = run(std::string("reactive_balance_") + c.name, d.text());
         ASSERT_EQ(r.status, 0) << r.err;
         auto rep = r.file("VELKL-OUTPUT.DAT");
