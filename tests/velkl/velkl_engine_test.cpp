@@ -65,7 +65,7 @@ struct Profile {
 
 // ---------------------------------------------------------------- layers
 
-TEST(Layers, LayerEndsAndMappingExample) {
+TEST(VelklLayers, LayerEndsAndMappingExample) {
     // DZ = 1, CL = 10 and 20: NB = 10 and 30, NZ = 30; layer 1 fills nodes
     // 1..10, layer 2 nodes 12..31, interface node 11 the mean.
     std::array<double, 3> CL{0, 10, 20}, P{0, 2, 4};
@@ -82,7 +82,7 @@ TEST(Layers, LayerEndsAndMappingExample) {
     EXPECT_EQ(Q[32], 0);
 }
 
-TEST(Layers, EndsRoundToNearestNodeOnRunningSum) {
+TEST(VelklLayers, EndsRoundToNearestNodeOnRunningSum) {
     std::array<double, 4> CL{0, 0.3, 0.3, 0.3};   // 0.6 and 0.9 round up, 0.3 down
     std::array<int, 4> NB{};
     column::layer_ends(CL, 3, 0.5, NB);
@@ -91,7 +91,7 @@ TEST(Layers, EndsRoundToNearestNodeOnRunningSum) {
     EXPECT_EQ(NB[3], 2);   // INT(1.8 + 0.5)
 }
 
-TEST(Layers, SingleLayerFillsEveryNode) {
+TEST(VelklLayers, SingleLayerFillsEveryNode) {
     std::array<int, 2> NB{0, 6};
     std::array<double, 2> P{0, 7};
     std::array<double, 9> Q{};
@@ -102,7 +102,7 @@ TEST(Layers, SingleLayerFillsEveryNode) {
 
 // Layer ends one node apart: the middle layer fills no node, node NB(L)+2
 // holds 0 when the means are taken.
-TEST(Layers, ThinMiddleLayer) {
+TEST(VelklLayers, ThinMiddleLayer) {
     std::array<int, 4> NB{0, 5, 6, 11};
     std::array<double, 4> P{0, 2, 100, 8};
     std::array<double, 13> Q{};
@@ -115,7 +115,7 @@ TEST(Layers, ThinMiddleLayer) {
 
 // A last layer thinner than half an increment fills no node; the interface
 // mean at the bottom node NZ+1 reads the spare node NZ+2.
-TEST(Layers, ThinLastLayerReadsSpareNode) {
+TEST(VelklLayers, ThinLastLayerReadsSpareNode) {
     Profile u;
     u.CL = {10, 0.3};
     auto s = u.make();
@@ -128,7 +128,7 @@ TEST(Layers, ThinLastLayerReadsSpareNode) {
     EXPECT_EQ(s->V[11], 1);   // (2 + 0)/2
 }
 
-TEST(Layers, EqualEndsGiveOneInterfaceValue) {
+TEST(VelklLayers, EqualEndsGiveOneInterfaceValue) {
     std::array<int, 4> NB{0, 4, 4, 9};
     std::array<double, 4> P{0, 2, 100, 6};
     std::array<double, 11> Q{};
@@ -138,7 +138,7 @@ TEST(Layers, EqualEndsGiveOneInterfaceValue) {
     EXPECT_EQ(Q[6], 6);
 }
 
-TEST(Layers, VelocityPerLayer) {
+TEST(VelklLayers, VelocityPerLayer) {
     Profile u;
     u.CL = {3, 4};
     u.TH = {0.5, 0.25};
@@ -153,7 +153,7 @@ TEST(Layers, VelocityPerLayer) {
 
 // With CI = 0 the first pass takes RETF = 1 everywhere and gives no row
 // retention terms; DEF = D + (V/2)·(DZ − DT·V).
-TEST(Pass, ZeroInitialConcentration) {
+TEST(VelklPass, ZeroInitialConcentration) {
     Profile u;
     u.KD = 1;
     u.NEQ = 0.5;
@@ -169,7 +169,7 @@ TEST(Pass, ZeroInitialConcentration) {
 }
 
 // The inlet: (WFLX·2DZ·CS + DEF(1)·TH(1)·C(3)) / (WFLX·2DZ + DEF(1)·TH(1)).
-TEST(Pass, InletFluxCondition) {
+TEST(VelklPass, InletFluxCondition) {
     Profile u;
     u.CS = 3;
     auto s = u.make();
@@ -182,7 +182,7 @@ TEST(Pass, InletFluxCondition) {
 // Interior rows, an interface row, and the running velocity: the first row
 // below interface node NB(1)+1 takes V of node NB(1), the next V of the node
 // above it.
-TEST(Pass, InterfaceAndInteriorRows) {
+TEST(VelklPass, InterfaceAndInteriorRows) {
     Profile u;
     u.CL = {3, 7};
     u.TH = {0.5, 0.25};   // V = 2, then 4; interface node 4 has 3
@@ -213,7 +213,7 @@ TEST(Pass, InterfaceAndInteriorRows) {
 // Equal layer ends: the row at that end is the interface row of the upper
 // layer; the counter then waits on a row already passed, so the deeper
 // interface node gets an interior row, and retention terms.
-TEST(Pass, EqualLayerEndsLeaveDeeperInterfacesInterior) {
+TEST(VelklPass, EqualLayerEndsLeaveDeeperInterfacesInterior) {
     Profile u;
     u.CL = {3, 0.2, 4, 3};   // NB = 3, 3, 7, 10 (then 11)
     u.KD = 1;
@@ -234,7 +234,7 @@ TEST(Pass, EqualLayerEndsLeaveDeeperInterfacesInterior) {
 
 // Outlet and inlet terms: when row 1 is an interface row it still gets the
 // inlet term, and when row NZ−1 is one its diagonal is still replaced.
-TEST(Pass, BoundaryTermsOnInterfaceRows) {
+TEST(VelklPass, BoundaryTermsOnInterfaceRows) {
     Profile u;
     u.CL = {1, 2, 1.2};   // NB = 1, 3, 4: NZ = 4, rows 1 and 3 are interface rows
     auto s = u.make();
@@ -257,7 +257,7 @@ TEST(Pass, BoundaryTermsOnInterfaceRows) {
 // Retention terms need C ≥ 0.0001 and CN above the single-precision 1.0E-4;
 // the kinetic forward terms need C above the double 0.0001; the dispersion
 // correction drops RETF only at an exact zero.
-TEST(Thresholds, RetentionKineticAndCorrection) {
+TEST(VelklThresholds, RetentionKineticAndCorrection) {
     const double F1EM4 = 9.999999747378752E-5;
     struct Case {
         double C, CN;
@@ -311,7 +311,7 @@ TEST(Thresholds, RetentionKineticAndCorrection) {
 
 // The pulse ends at the first step whose nominal time TNOW = K·DT + (J−1)·TPRINT
 // comes within 0.01 day of TPULSE.
-TEST(Step, PulseEnd) {
+TEST(VelklStep, PulseEnd) {
     struct Case {
         double DT, TPRINT, TPULSE;
         int NPRINT, last_J, last_K;   // the last step still with CS
@@ -345,7 +345,7 @@ TEST(Step, PulseEnd) {
 
 // IT as read 0 gives one pass per step: a step with IT = 1 is exactly one
 // pass followed by the commit; a second pass changes the result.
-TEST(Step, OnePassWhenNoIterations) {
+TEST(VelklStep, OnePassWhenNoIterations) {
     Profile u;
     u.CL = {5, 5};
     u.TH = {0.5, 0.4};
@@ -396,7 +396,7 @@ TEST(Step, OnePassWhenNoIterations) {
 
 // Equal TH·DEF on both sides of an interface: the interface row makes CN + C
 // at the interface node the mean of CN + C at its neighbours.
-TEST(Step, InterfaceRowMeansCentredConcentration) {
+TEST(VelklStep, InterfaceRowMeansCentredConcentration) {
     Profile u;
     u.CL = {5, 5};
     u.CI = 0;
