@@ -11,6 +11,22 @@ bool INWIN(const FLOW& s, double TIME) { return s.TBEG <= TIME && TIME <= s.TEND
 
 }  // namespace
 
+// Initial state (mg/L, mg/kg; TOTINI in µg = cm3·mg/L = g·mg/kg).
+void INITCELL(FLOW& s) {
+    s.CN = s.CI;
+    s.SE = 0;
+    s.S1N = s.S1;
+    s.S2N = s.S2;
+    s.S3N = s.S3;
+    s.TOTINI = s.VOLUME * s.CI + s.MASS * (s.SE + s.S1 + s.S2 + s.S3 + s.SIR);
+    s.TINPUT = 0;
+    s.EFFEL = 0;
+    s.C = s.CI;
+    s.T = 0;
+    s.TFLOW = 0;
+    s.DELT = s.DT;
+}
+
 // Interruption windows (minutes of elapsed time).  TSTOPF(i) counts on the
 // flow time, so window i starts TSTOPF(i) after the start plus the durations
 // of the interruptions before it, summed first in order, and lasts

@@ -72,6 +72,11 @@ struct FLOW {
     double VFLOW = 0;
 };
 
+// The cell at the start of a case: the deck's concentration CI and sorbed
+// amounts, SE empty, the clock and the flow balances at zero, TOTINI the
+// solute present (µg).
+void INITCELL(FLOW& s);
+
 // Places the interruption windows of a case in elapsed time and makes the
 // first one active.
 void SETWIN(FLOW& s);

@@ -49,8 +49,15 @@ void ECHO(const FLOWCONFIG& cfg) {
     {
         recio::Writer w(OUT, *cfg.ECHOVES);
         for (int i = 1; i <= cfg.NVES; ++i) w << s.VES[i];
-        w << s.QFLOW << s.CI << s.CS << s.S1 << s.S2 << s.S3 << s.SIR;
     }
+    recio::write<"(TR5,'   FLOW RATE (ML/HE)                  (QFLOW)=',F10.5/"
+                 "TR5,'   INITIAL CONCENTRATION,MG/L           (C0) =',F10.5/"
+                 "TR5,'   APPLIED CONCENTRATION,             (CS)   =',F10.5/"
+                 "TR5,'   INITIAL KINETIC SORBED PHASE 1,MG/KG (S1) =',F10.5/"
+                 "TR5,'   INITIAL KINETIC SORBED PHASE 2,MG/KG (S2) =',F10.5/"
+                 "TR5,'   INITIAL KINETIC SORBED PHASE 3,MG/KG (S3) =',F10.5/"
+                 "TR5,'   INITIAL AMOUNT PRECIPITATED,MG/KG   SIRR) =',F10.5/)">(
+        OUT, s.QFLOW, s.CI, s.CS, s.S1, s.S2, s.S3, s.SIR);
     recio::write<"(TR5,'   DISTRIBUTION COFFIENT,  KD         (KD)   =',F10.5/"
                  "TR5,'   NONLINEAR FREUNDLICH PARAMETER, N  (NQ)   =',F10.5/"
                  "TR5,'   FORWARD RATE REACTION,  K1,MIN-1   (K1)   =',F10.5/"
@@ -106,19 +113,7 @@ void RUNCASE(const FLOWCONFIG& cfg, int ICASE) {
     recio::list_write(recio::CONSOLE, "--------  Execution  Begins  ------------");
     recio::list_write(recio::CONSOLE, " ");
 
-    // Initial state: the deck's solution and sorbed amounts (µg in the cell).
-    s.CN = s.CI;
-    s.SE = 0;
-    s.S1N = s.S1;
-    s.S2N = s.S2;
-    s.S3N = s.S3;
-    s.TOTINI = s.VOLUME * s.CI + s.MASS * (s.SE + s.S1 + s.S2 + s.S3 + s.SIR);
-    s.TINPUT = 0;
-    s.EFFEL = 0;
-    s.C = s.CI;
-    s.T = 0;
-    s.TFLOW = 0;
-    s.DELT = s.DT;
+    INITCELL(s);
 
     // Every interruption lengthens the run in elapsed time.
     double STOPS = 0;

@@ -17,8 +17,8 @@ struct FLOWCONFIG {
     const char* REPORT;    // unit 6
     const char* PLOT;      // unit 3
     int NVES;              // vessel lines at the head of each case (at most 3)
-    // First echo block: the NVES vessel values as read, then QFLOW, C0, CS,
-    // S1, S2, S3, SIR.
+    // Head of the first echo block: the NVES vessel values as read (the
+    // block goes on with QFLOW, C0, CS, S1, S2, S3, SIR).
     const recio::Format* ECHOVES;
     // VOLUME (cm3) and MASS (g) of the cell from the vessel values VES(1..NVES).
     void (*VESSEL)(const std::array<double, 4>& VES, double& VOLUME, double& MASS);

@@ -17,14 +17,8 @@ constexpr reactor::FLOWCONFIG FENDAL{
     "(//TR2,'INPUT PARAMETERS  :'//"
     "TR5,'   MASS OF SOIL, GRAMS                 (ROU) =',F10.5/"
     "TR5,'   THICKNESS OF DISK (CM)              (d)   =',F10.5/"
-    "TR5,'   CROSS-SECTIONAL REA (CM2)           (A)   =',F10.5/"
-    "TR5,'   FLOW RATE (ML/HE)                  (QFLOW)=',F10.5/"
-    "TR5,'   INITIAL CONCENTRATION,MG/L           (C0) =',F10.5/"
-    "TR5,'   APPLIED CONCENTRATION,             (CS)   =',F10.5/"
-    "TR5,'   INITIAL KINETIC SORBED PHASE 1,MG/KG (S1) =',F10.5/"
-    "TR5,'   INITIAL KINETIC SORBED PHASE 2,MG/KG (S2) =',F10.5/"
-    "TR5,'   INITIAL KINETIC SORBED PHASE 3,MG/KG (S3) =',F10.5/"
-    "TR5,'   INITIAL AMOUNT PRECIPITATED,MG/KG   SIRR) =',F10.5/)"    >,
+    "TR5,'   CROSS-SECTIONAL REA (CM2)           (A)   =',F10.5)"
+    >,
     DISK};
 
 }  // namespace

@@ -25,20 +25,23 @@ struct Case {
     int NS = -1;   // written as given when not -1, else the number of stops
 };
 
+inline std::string line(std::string label, const char* value) {
+    label.resize(50, ' ');
+    return label + value + "\n";
+}
+
+// Reals always carry a decimal point: without one the last six digits of the
+// field would read as decimals.
 inline std::string real(const std::string& label, double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%#20.10g", v);
-    std::string l = label;
-    l.resize(50, ' ');
-    return l + buf + "\n";
+    return line(label, buf);
 }
 
 inline std::string integer(const std::string& label, int v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%3d", v);
-    std::string l = label;
-    l.resize(50, ' ');
-    return l + buf + "\n";
+    return line(label, buf);
 }
 
 inline std::string deck(const std::string& title, const std::vector<Case>& cases, int ncase = -1) {

@@ -47,17 +47,7 @@ FLOW& cell(const std::vector<Stop>& stops = {}) {
 void start(FLOW& s) {
     SETWIN(s);
     s.DT = reactor::DTBIG;
-    s.CN = s.CI;
-    s.SE = 0;
-    s.S1N = s.S1;
-    s.S2N = s.S2;
-    s.S3N = s.S3;
-    s.TINPUT = 0;
-    s.EFFEL = 0;
-    s.C = s.CI;
-    s.T = 0;
-    s.TFLOW = 0;
-    s.DELT = s.DT;
+    reactor::INITCELL(s);
 }
 
 }  // namespace

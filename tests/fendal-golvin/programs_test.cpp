@@ -234,3 +234,19 @@ TEST(Programs, MissingDeckIsCreatedAndEndsAtItsFirstRead) {
         EXPECT_NE(r.err.find("end-of-file during read, unit 5"), std::string::npos) << r.err;
     }
 }
+
+// A zero volume makes every concentration undefined: the re-partition gives
+// up after its cycle limit each step and the run still ends normally.
+TEST(Programs, ZeroVolumeRunsToTheEnd) {
+    Case k = cell(1);
+    k.vessel = {0, 2};
+    k.CI = 5;
+    k.KD = 1;
+    k.NEQ = 0.7;
+    k.TTOTAL = 0.4;
+    k.TPRINT = 0.2;
+    auto r = run(1, "zero_volume", deck("ZERO VOLUME", {k}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(rows(r.file(REPORT[1])).size(), 2u);
+    EXPECT_NE(r.out.find("THANK YOU FOR USING TAV"), std::string::npos);
+}
