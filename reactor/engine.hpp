@@ -17,6 +17,7 @@
 
 #include <array>
 
+#include "recio.hpp"
 #include "records.hpp"
 
 namespace reactor {
@@ -40,6 +41,8 @@ inline constexpr int NPASS = 6;            // passes per CELLSTEP
 // The whole state of a flow-reactor run, engine and program alike; one
 // instance lives in static storage.  Interruption arrays are indexed 1..NS.
 struct FLOW {
+    recio::Chars<80> TITLE;   // deck title, then each case's title
+    int NCASE = 0, ICASE = 0;
     // VESSEL: solution volume (cm3), soil mass (g), flow rate (cm3/min)
     double VOLUME = 0, MASS = 0, QFLOW = 0;
     // Vessel values as the deck gives them (FENDAL: MASS, d, A; GOLVIN:

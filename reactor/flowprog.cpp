@@ -9,9 +9,6 @@ namespace {
 
 FLOW S;   // the run's whole state
 
-recio::Chars<80> TITLE;
-int NCASE = 0;
-
 constexpr int IN = 5, OUT = 6, PLOT = 3;
 
 // Console banner: each text indented by seven blanks.
@@ -97,11 +94,11 @@ void ROW(int unit) {
 }
 
 // One case: read, echo, initialise, then NLOOP print intervals of NPRINT steps.
-void RUNCASE(const FLOWCONFIG& cfg, int ICASE) {
+void RUNCASE(const FLOWCONFIG& cfg) {
     FLOW& s = S;
     s.T = 0;
-    recio::read<"(A64)">(IN, TITLE);
-    recio::write<"(A64)">(OUT, TITLE);
+    recio::read<"(A64)">(IN, s.TITLE);
+    recio::write<"(A64)">(OUT, s.TITLE);
     READCASE(cfg);
     SETWIN(s);
 
@@ -142,15 +139,16 @@ void RUNCASE(const FLOWCONFIG& cfg, int ICASE) {
         s.VFLOW = s.TFLOW * s.QFLOW;
         ROW(OUT);
         ROW(recio::CONSOLE);
-        recio::write<"(F9.4,TR2,12F12.3)">(PLOT, static_cast<float>(ICASE), s.T, s.VFLOW, s.C, s.ST);
+        recio::write<"(F9.4,TR2,12F12.3)">(PLOT, static_cast<float>(s.ICASE), s.T, s.VFLOW, s.C, s.ST);
     }
 
-    recio::write<"(//TR7,'  SIMULATION COMPELTED FOR CASE  ',I4//)">(OUT, ICASE);
+    recio::write<"(//TR7,'  SIMULATION COMPELTED FOR CASE  ',I4//)">(OUT, s.ICASE);
 }
 
 }  // namespace
 
 int RUNFLOW(const FLOWCONFIG& cfg) {
+    FLOW& s = S;
     recio::set_program(cfg.PROGRAM);
     BANNER();
     recio::list_write(recio::CONSOLE, " ");
@@ -160,12 +158,12 @@ int RUNFLOW(const FLOWCONFIG& cfg) {
     recio::connect(IN, cfg.DECK);
     recio::connect(OUT, cfg.REPORT);
     recio::connect(PLOT, cfg.PLOT);
-    recio::read<"(A64)">(IN, TITLE);
-    recio::write<"(A64)">(OUT, TITLE);
-    recio::read<"(TR50,I3)">(IN, NCASE);
-    recio::write<"(TR5,21I4)">(PLOT, NCASE, NCASE, NCASE, NCASE, NCASE);
+    recio::read<"(A64)">(IN, s.TITLE);
+    recio::write<"(A64)">(OUT, s.TITLE);
+    recio::read<"(TR50,I3)">(IN, s.NCASE);
+    recio::write<"(TR5,21I4)">(PLOT, s.NCASE, s.NCASE, s.NCASE, s.NCASE, s.NCASE);
 
-    for (int ICASE = 1; ICASE <= NCASE; ++ICASE) RUNCASE(cfg, ICASE);
+    for (s.ICASE = 1; s.ICASE <= s.NCASE; ++s.ICASE) RUNCASE(cfg);
 
     recio::list_write(recio::CONSOLE);
     recio::list_write(recio::CONSOLE, "------Requested Simulations Completed--------------");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -30,11 +31,15 @@ inline std::string line(std::string label, const char* value) {
     return label + value + "\n";
 }
 
-// Reals always carry a decimal point: without one the last six digits of the
-// field would read as decimals.
+// Reals are written with the fewest digits that read back exactly, and always
+// with a decimal point: without one the last six digits of the field would
+// read as decimals.
 inline std::string real(const std::string& label, double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%#20.10g", v);
+    char buf[40];
+    for (int p = 1; p <= 17; ++p) {
+        std::snprintf(buf, sizeof buf, "%#20.*g", p, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
     return line(label, buf);
 }
 

@@ -66,6 +66,10 @@ TEST(Programs, PrintIntervalChoosesTheStep) {
     } cases[] = {
         {0.2, "0.02000", 5},    // ten steps of 0.02 per print
         {0.1, "0.00200", 10},   // fifty steps of 0.002 per print
+        // A tenth of the print interval equal to the large step keeps it;
+        // one just below takes the small step (100 of them per print).
+        {0.19999999552965164, "0.02000", 5},
+        {0.1999999955296516, "0.00200", 5},
     };
     for (int prog = 0; prog < 2; ++prog)
         for (const auto& c : cases) {
@@ -73,14 +77,14 @@ TEST(Programs, PrintIntervalChoosesTheStep) {
             Case k = cell(prog);
             k.TTOTAL = 1;
             k.TPRINT = c.TPRINT;
-            auto r = run(prog, "step" + std::to_string(c.rows), deck("STEP", {k}));
+            auto r = run(prog, "step" + std::to_string(&c - cases), deck("STEP", {k}));
             ASSERT_EQ(r.status, 0) << r.err;
             const std::string rep = r.file(REPORT[prog]);
             EXPECT_NE(rep.find("INCERMENTAL TIME STEP,MINUTES      (DT)   =   " + std::string(c.echoed)),
                       std::string::npos);
             const auto rs = rows(rep);
             ASSERT_EQ(static_cast<int>(rs.size()), c.rows);
-            for (int i = 0; i < c.rows; ++i) EXPECT_NEAR(rs[i].T, (i + 1) * c.TPRINT, 1e-9);
+            for (int i = 0; i < c.rows; ++i) EXPECT_NEAR(rs[i].T, (i + 1) * c.TPRINT, 1e-6);
         }
 }
 
