@@ -11,7 +11,10 @@
 
 #include "velk.hpp"
 
-// Every allocation of this test program is counted.
+// Every allocation of this test program is counted.  The replacement pair
+// allocates with malloc and frees with free, which the compiler cannot match
+// up by itself once the calls are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> g_allocations{0};
 }
