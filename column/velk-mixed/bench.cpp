@@ -1,53 +1,28 @@
 // Full-size timing of VELK-MIXED's steps: a column of 12001 nodes under a
 // nonlinear two-fraction parameter set, with the pulse front inside the
 // column so that every power law is evaluated.  Reports wall time per node and
-// per pass of the flow step and of the interruption step.
+// per pass of the flow step and of the interruption step.  Argument: the
+// number of steps of each kind (default 100).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "sample_column.hpp"
 #include "velk.hpp"
 
 namespace {
 
+// The sample column at full size, with a smooth front a third of the way
+// down: every node above 1.0E-4, so every power law is evaluated.
 void setup_full_column(int passes) {
+    velk::sample_column(velk::MAXNODE - 1, 0);
     velk::State& s = velk::st;
-    s.TH = 0.4;
-    s.ROU = 1.4;
-    s.COL = 30;
-    s.WFLX = 1.2;
-    s.D = 0.5;
-    s.FRAC = 0.3;
     s.CS = 10;
-    s.NZ = velk::MAXNODE - 1;
-    s.DZ = s.COL / s.NZ;
-    s.V = s.WFLX / s.TH;
-    s.DT = 0.25 * s.DZ / s.V;
-    s.DTDZ2 = s.DT / ((s.DZ * 2) * s.DZ);
-    s.DTDZ = s.DT / s.DZ;
-    s.DE = 0.05;
     s.IT = passes;
-    const double kd[3] = {0, 1.5, 12}, neq[3] = {0, 0.8, 0.6};
-    for (int f = 1; f <= 2; ++f) {
-        s.R[f] = {};
-        s.R[f].KD = kd[f];
-        s.R[f].NEQ = neq[f];
-        s.R[f].K1 = 0.2;
-        s.R[f].K2 = 0.05;
-        s.R[f].NS1 = 0.7;
-        s.R[f].K3 = 0.02;
-        s.R[f].K4 = 0.01;
-        s.R[f].NS2 = 0.5;
-        s.R[f].K5 = 0.003;
-        s.R[f].K6 = 0.001;
-        s.R[f].KS = 0.002;
-    }
-    // A smooth front two thirds of the way down: every node above 1.0E-4.
     for (int j = 1; j <= s.NZ + 1; ++j) {
         const double z = (j - 1) * s.DZ;
-        s.C[j] = s.CS / (1 + z * z * z / 8000) + 1e-3;
+        s.C[j] = s.CS / (1 + (z / 1000) * (z / 1000) * (z / 1000)) + 1e-3;
         s.CN[j] = s.C[j];
-        for (int f = 1; f <= 2; ++f) s.S1[f][j] = s.S2[f][j] = s.S3[f][j] = s.SIR[f][j] = s.S1N[f][j] = s.S2N[f][j] = 0;
     }
 }
 

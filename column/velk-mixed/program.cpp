@@ -93,23 +93,6 @@ void echo_case() {
     }
 }
 
-// Initial state: solution at CI everywhere, nothing sorbed.
-void initial_state() {
-    State& s = st;
-    for (int j = 1; j <= s.NZ + 1; ++j) {
-        for (int f = 1; f <= 2; ++f) {
-            s.S1[f][j] = 0;
-            s.S2[f][j] = 0;
-            s.S3[f][j] = 0;
-            s.SIR[f][j] = 0;
-            s.S1N[f][j] = 0;
-            s.S2N[f][j] = 0;
-        }
-        s.CN[j] = s.CI;
-        s.C[j] = s.CI;
-    }
-}
-
 // Each interruption starts after the flow step nearest to its start in pore
 // volumes.
 void schedule_interruptions() {
@@ -169,6 +152,23 @@ void time_loop() {
 }
 
 }  // namespace
+
+// Initial state: solution at CI everywhere, nothing sorbed.
+void initial_state() {
+    State& s = st;
+    for (int j = 1; j <= s.NZ + 1; ++j) {
+        for (int f = 1; f <= 2; ++f) {
+            s.S1[f][j] = 0;
+            s.S2[f][j] = 0;
+            s.S3[f][j] = 0;
+            s.SIR[f][j] = 0;
+            s.S1N[f][j] = 0;
+            s.S2N[f][j] = 0;
+        }
+        s.CN[j] = s.CI;
+        s.C[j] = s.CI;
+    }
+}
 
 // Start of the run: console banner, files, run title, case count, plot-file
 // header and the heading line of the plot columns.

@@ -94,7 +94,9 @@ void plot_row();
 void print_report();
 void salt_balance();
 
-// Program run order (program.cpp).
+// Program run order (program.cpp); the initial state of a case: CI on every
+// node, nothing sorbed.
+void initial_state();
 void open_run();
 void run_case();
 void close_run();

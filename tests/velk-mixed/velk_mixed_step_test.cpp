@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 
+#include "sample_column.hpp"
 #include "velk.hpp"
 
 // Every allocation of this test program is counted.  The replacement pair
@@ -30,43 +31,7 @@ namespace {
 
 using velk::st;
 
-// A column of nz depth intervals with two fractions of nonlinear retention,
-// everything sorbed 0 and the solution at c.
-void setup(int nz, double c) {
-    velk::State& s = st;
-    s.TH = 0.4;
-    s.ROU = 1.6;
-    s.WFLX = 0.8;
-    s.D = 0.6;
-    s.FRAC = 0.25;
-    s.CS = c;
-    s.NZ = nz;
-    s.DZ = 0.25;
-    s.V = s.WFLX / s.TH;
-    s.DT = 0.025;
-    s.DTDZ2 = s.DT / ((s.DZ * 2) * s.DZ);
-    s.DTDZ = s.DT / s.DZ;
-    s.DE = 0.3;
-    s.IT = 2;
-    for (int f = 1; f <= 2; ++f) {
-        s.R[f] = {};
-        s.R[f].KD = f == 1 ? 0.8 : 6;
-        s.R[f].NEQ = f == 1 ? 0.9 : 0.7;
-        s.R[f].K1 = 0.3;
-        s.R[f].K2 = 0.1;
-        s.R[f].NS1 = 0.7;
-        s.R[f].K3 = 0.2;
-        s.R[f].K4 = 0.05;
-        s.R[f].NS2 = 0.6;
-        s.R[f].K5 = 0.1;
-        s.R[f].K6 = 0.02;
-        s.R[f].KS = 0.01;
-    }
-    for (int j = 1; j <= nz + 1; ++j) {
-        s.C[j] = s.CN[j] = c;
-        for (int f = 1; f <= 2; ++f) s.S1[f][j] = s.S2[f][j] = s.S3[f][j] = s.SIR[f][j] = s.S1N[f][j] = s.S2N[f][j] = 0;
-    }
-}
+void setup(int nz, double c) { velk::sample_column(nz, c); }
 
 // Reaction terms of the single row (node 2) of a two-interval column, from
 // DIAG = RHS = 0: with nothing sorbed, DIAG = KSW·DT + RET and RHS carries the
