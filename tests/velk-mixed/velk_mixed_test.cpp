@@ -153,7 +153,7 @@ TEST(VelkMixedFiles, LargeGridWarningFromNz500) {
         c.VPRINT = 0.001;
         auto r = run(warned ? "nz500" : "nz499", deck({c}));
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(count(r.out, " W A R N I N G \r\n"
+        EXPECT_EQ(count(r.out, "\r\n  W A R N I N G \r\n"
                                " Dimension of variables exceed 500.  Did you increase array sizes\r\n"
                                "  If not, the program will terminate abrubtly (see text).\r\n"),
                   warned ? 1 : 0)
@@ -342,6 +342,36 @@ TEST(VelkMixedInterruption, AfterThePulseTheInletIsHeldAtZero) {
     EXPECT_GT(before[0], 0.0);
     EXPECT_EQ(after_stop[0], 0.0);
     EXPECT_GT(after_stop[1], 0.0);
+}
+
+// Kinetic phase S1 column of the profile rows of fraction `f` at print 1.
+std::vector<std::string> s1_column(const std::string& report, int f) {
+    std::vector<std::string> col;
+    auto p = report.find(f == 1 ? "  FRACTION  1 " : "  FRACTION  2 ");
+    p = report.find("\r\n\r\n", report.find("--MG/L--", p)) + 4;
+    for (auto e = report.find("\r\n", p); e - p == 74; p = e + 2, e = report.find("\r\n", p))
+        col.push_back(report.substr(p + 31, 8));
+    return col;
+}
+
+TEST(VelkMixedFractions, WithoutShareFractionTwoLeavesTheSolutionAlone) {
+    // FRAC = 0: fraction 2's parameters do not reach the rows, but its sorbed
+    // amounts still follow the solution.
+    Case c;
+    c.f1 = {1, 0.9, 0.2, 0.05, 0.8, 0, 0, 1, 0, 0, 0};
+    c.f2 = {4, 0.7, 0.5, 0.1, 0.6, 0, 0, 1, 0, 0, 0};
+    auto a = run("frac0_a", deck({c}));
+    c.f2.K1 = 2;
+    c.f2.KD = 9;
+    auto b = run("frac0_b", deck({c}));
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(b.status, 0);
+    const std::string ra = a.file("VELK-MIXED-OUTPUT.DAT"), rb = b.file("VELK-MIXED-OUTPUT.DAT");
+    EXPECT_EQ(profile(ra, 2, 1), profile(rb, 2, 1));
+    EXPECT_EQ(s1_column(ra, 1), s1_column(rb, 1));
+    EXPECT_NE(s1_column(ra, 2), s1_column(rb, 2));
+    EXPECT_EQ(s1_column(ra, 2).size(), 21u);
+    EXPECT_NE(s1_column(ra, 2).front(), "   0.000");
 }
 
 // ---------------------------------------------------------------- salt balance
