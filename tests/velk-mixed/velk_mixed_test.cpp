@@ -107,6 +107,15 @@ TEST(VelkMixedFiles, DeckEndingEarlyEndsTheRunWithTheEndOfFileDiagnostic) {
     EXPECT_EQ(lines(r.file("VELK-MIXED-OUTPUT.DAT")).at(1).substr(0, 4), "case");
 }
 
+TEST(VelkMixedFiles, MissingDeckIsCreatedEmptyAndEndsTheRun) {
+    auto r = testrun::run_in(testrun::fresh_dir("velk_mixed_no_deck"), "velk-mixed");
+    EXPECT_EQ(r.status, 24);
+    EXPECT_TRUE(r.has("VELK-MIXED-INPUT.DAT"));
+    EXPECT_EQ(r.file("VELK-MIXED-INPUT.DAT"), "");
+    // The console banner came before any file was connected.
+    EXPECT_EQ(r.out.substr(0, 16), "\r\n\r\n       *****");
+}
+
 // ---------------------------------------------------------------- capacities
 
 TEST(VelkMixedFiles, DeckBeyondCapacityIsRefused) {
@@ -199,6 +208,7 @@ TEST(VelkMixedSchedule, InterruptionsAreTakenStrictlyInDeckOrder) {
         {"nstop_same", {{0.25, 1.0}, {0.25, 1.0}}, 1},            // NSTOP(2) = NSTOP(1)
         {"nstop_late", {{0.6, 1.0}}, 0},                          // beyond the last step
         {"three", {{0.1, 0.5}, {0.2, 0.5}, {0.3, 0.5}}, 3},
+        {"no_steps", {{0.1, 0.01}}, 1},                           // NSF = 0: still reported
     };
     for (const auto& row : rows) {
         Case c;
