@@ -18,6 +18,7 @@ void read_reals(V&... v) {
 }
 void read_int(int& v) { recio::read<"(TR50,I3)">(5, v); }
 
+// Retention parameters of one sorbent fraction, in deck order.
 void read_fraction(records::RETPARS& p) {
     read_reals(p.KD, p.NEQ, p.K1, p.K2, p.NS1, p.K3, p.K4, p.NS2, p.K5, p.K6, p.KS);
 }
@@ -68,6 +69,8 @@ void derive_grid() {
     }
 }
 
+// Input echo: banner, column parameters, both fractions and the increments
+// the run uses (after the step control and the halving of DT).
 void echo_case() {
     const State& s = st;
     const auto& R = s.R;
