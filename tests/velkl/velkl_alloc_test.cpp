@@ -10,6 +10,9 @@
 
 #include "fullsize.hpp"
 
+// The replacement operators allocate with malloc and free with free, which
+// the compiler cannot match up by itself once the calls are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> allocations{0};
 }
