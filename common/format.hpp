@@ -259,6 +259,64 @@ struct FormatHolder {
 
 }  // namespace detail
 
+// The walk over a format's items, shared by reading and writing: group
+// repeats, the repeat count of a data item, and reversion.  look() resolves
+// group openings and closings and tells what comes next without consuming it:
+// a data item (one field of it), a literal, a position, a slash run, a dollar
+// or the final parenthesis; take() consumes it.
+struct Walk {
+    const Format* f;
+    int pos = 0;        // next item
+    int rep_left = 0;   // fields of the current data item still to come
+    int cur = 0;        // index of that data item
+    int depth = 0;
+    int gstack[16]{};
+    int grem[16]{};
+
+    static constexpr bool is_data(Kind k) {
+        return k == Kind::A || k == Kind::F || k == Kind::E || k == Kind::G || k == Kind::I;
+    }
+    const Item& look() {
+        if (rep_left > 0) return f->items[cur];
+        for (;;) {
+            const Item& it = f->items[pos];
+            if (it.k == Kind::Open) {
+                gstack[depth] = pos;
+                grem[depth] = it.r;
+                ++depth;
+                ++pos;
+            } else if (it.k == Kind::Close) {
+                if (--grem[depth - 1] > 0) {
+                    pos = gstack[depth - 1] + 1;
+                } else {
+                    --depth;
+                    ++pos;
+                }
+            } else {
+                return it;
+            }
+        }
+    }
+    void take() {
+        if (rep_left > 0) {
+            --rep_left;
+            return;
+        }
+        const Item& it = f->items[pos];
+        if (is_data(it.k)) {
+            cur = pos;
+            rep_left = it.r - 1;
+        }
+        if (it.k != Kind::End) ++pos;
+    }
+    // At the final parenthesis with values remaining: back to the reversion
+    // point, where a reverted group starts again with its full repeat count.
+    void revert() {
+        depth = 0;
+        pos = f->rev;
+    }
+};
+
 // recio::fmt<"(TR50,E10.6)"> is the parsed format, fixed at compile time.
 template <FixedString S>
 inline constexpr const Format& fmt = detail::FormatHolder<S>::value;

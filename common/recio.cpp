@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 namespace recio {
 
@@ -262,7 +263,7 @@ void fatal(std::string_view text, int status) {
 
 // ---------------------------------------------------------------- Writer
 
-Writer::Writer(int unit, const Format& f) : u_(&use_unit(unit)), f_(&f) {}
+Writer::Writer(int unit, const Format& f) : u_(&use_unit(unit)), f_(&f), walk_{&f} {}
 
 Writer::~Writer() { end(); }
 
@@ -303,51 +304,23 @@ void Writer::process(const Item& it) {
 const Item& Writer::next_field(Need need) {
     int reversions = 0;
     for (;;) {
-        if (rep_left_ > 0) {
-            --rep_left_;
-            const Item& it = f_->items[cur_];
+        const Item& it = walk_.look();
+        if (Walk::is_data(it.k)) {
+            walk_.take();
             bool ok = (need == Need::Int && it.k == Kind::I) ||
                       (need == Need::Real && it.k == Kind::F) ||
                       (need == Need::Text && it.k == Kind::A);
             if (!ok) bad_statement("value does not match its edit descriptor");
             return it;
         }
-        const Item& it = f_->items[pos_];
-        switch (it.k) {
-            case Kind::Open:
-                gstack_[depth_] = pos_;
-                grem_[depth_] = it.r;
-                ++depth_;
-                ++pos_;
-                break;
-            case Kind::Close:
-                if (--grem_[depth_ - 1] > 0) {
-                    pos_ = gstack_[depth_ - 1] + 1;
-                } else {
-                    --depth_;
-                    ++pos_;
-                }
-                break;
-            case Kind::End:
-                if (++reversions > 1) bad_statement("format has no data item for a value");
-                emit();
-                depth_ = 0;
-                pos_ = f_->rev;
-                break;
-            case Kind::A:
-            case Kind::F:
-            case Kind::I:
-            case Kind::E:
-            case Kind::G:
-                cur_ = pos_;
-                rep_left_ = it.r;
-                ++pos_;
-                break;
-            default:
-                process(it);
-                ++pos_;
-                break;
+        if (it.k == Kind::End) {
+            if (++reversions > 1) bad_statement("format has no data item for a value");
+            emit();
+            walk_.revert();
+            continue;
         }
+        process(it);
+        walk_.take();
     }
 }
 
@@ -386,27 +359,11 @@ void Writer::end() {
     ended_ = true;
     // Walk on through literals, positions, slashes and group ends up to the
     // next data item or the final parenthesis, then write the record.
-    while (rep_left_ == 0) {
-        const Item& it = f_->items[pos_];
-        if (it.k == Kind::End || it.k == Kind::A || it.k == Kind::F || it.k == Kind::I ||
-            it.k == Kind::E || it.k == Kind::G)
-            break;
-        if (it.k == Kind::Open) {
-            gstack_[depth_] = pos_;
-            grem_[depth_] = it.r;
-            ++depth_;
-            ++pos_;
-        } else if (it.k == Kind::Close) {
-            if (--grem_[depth_ - 1] > 0) {
-                pos_ = gstack_[depth_ - 1] + 1;
-            } else {
-                --depth_;
-                ++pos_;
-            }
-        } else {
-            process(it);
-            ++pos_;
-        }
+    for (;;) {
+        const Item& it = walk_.look();
+        if (it.k == Kind::End || Walk::is_data(it.k)) break;
+        process(it);
+        walk_.take();
     }
     emit();
 }
@@ -508,10 +465,7 @@ bool numeric_text(std::string_view s, int implied, std::string& out) {
         if (eneg) exp10 = -exp10;
     }
     if (i != n) return false;
-    if (digits.empty()) {
-        if (point) return false;   // a lone decimal point
-        digits.push_back('0');
-    }
+    if (digits.empty()) return false;   // no digit at all
     if (!point) frac = implied;
     out += digits;
     out += 'e';
@@ -521,7 +475,7 @@ bool numeric_text(std::string_view s, int implied, std::string& out) {
 
 }  // namespace
 
-Reader::Reader(int unit, const Format& f) : u_(&use_unit(unit)), f_(&f) {
+Reader::Reader(int unit, const Format& f) : u_(&use_unit(unit)), f_(&f), walk_{&f} {
     take_line(*static_cast<Unit*>(u_), unit);
 }
 
@@ -534,46 +488,29 @@ const Item& Reader::next_field() {
     auto& u = *static_cast<Unit*>(u_);
     int reversions = 0;
     for (;;) {
-        if (rep_left_ > 0) {
-            --rep_left_;
-            return f_->items[cur_];
-        }
-        const Item& it = f_->items[pos_];
+        const Item& it = walk_.look();
         switch (it.k) {
-            case Kind::Lit: u.col += static_cast<std::size_t>(it.len); ++pos_; break;
-            case Kind::Col: u.col = it.w < 1 ? 1 : static_cast<std::size_t>(it.w); ++pos_; break;
-            case Kind::Right: u.col += static_cast<std::size_t>(it.w); ++pos_; break;
+            case Kind::Lit: u.col += static_cast<std::size_t>(it.len); break;
+            case Kind::Col: u.col = it.w < 1 ? 1 : static_cast<std::size_t>(it.w); break;
+            case Kind::Right: u.col += static_cast<std::size_t>(it.w); break;
             case Kind::Slash:
                 for (int k = 0; k < it.r; ++k) next_line();
-                ++pos_;
-                break;
-            case Kind::Dollar: ++pos_; break;
-            case Kind::Open:
-                gstack_[depth_] = pos_;
-                grem_[depth_] = it.r;
-                ++depth_;
-                ++pos_;
-                break;
-            case Kind::Close:
-                if (--grem_[depth_ - 1] > 0) {
-                    pos_ = gstack_[depth_ - 1] + 1;
-                } else {
-                    --depth_;
-                    ++pos_;
-                }
                 break;
             case Kind::End:
+                // Items remain at the final parenthesis: the next line, and
+                // the format again from its reversion point.
                 if (++reversions > 1) bad_statement("read format has no data item");
                 next_line();
-                depth_ = 0;
-                pos_ = f_->rev;
-                break;
+                walk_.revert();
+                continue;
             default:
-                cur_ = pos_;
-                rep_left_ = it.r;
-                ++pos_;
+                if (Walk::is_data(it.k)) {
+                    walk_.take();
+                    return it;
+                }
                 break;
         }
+        walk_.take();
     }
 }
 
@@ -595,63 +532,76 @@ std::string squeeze(std::string_view f) {
 }
 }  // namespace
 
-Reader& Reader::operator>>(int& v) {
-    const Item& it = next_field();
-    auto* u = static_cast<Unit*>(u_);
-    std::string s = squeeze(take_field(it.w));
-    if (it.k != Kind::I) bad_statement("integer item under a real edit descriptor");
-    if (s.empty()) {
-        v = 0;
-        return *this;
-    }
+namespace {
+
+// An optionally signed string of digits that fits in 32 bits.
+bool to_int(std::string_view s, int& v) {
     std::size_t i = 0;
     bool neg = false;
-    if (s[0] == '+' || s[0] == '-') {
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
         neg = s[0] == '-';
         i = 1;
     }
-    if (i >= s.size()) {
-        v = 0;
-        return *this;
-    }
+    if (i >= s.size()) return false;
     long long x = 0;
     for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') iofail(64, unit_number(u));
+        if (s[i] < '0' || s[i] > '9') return false;
         if (x < (1LL << 40)) x = x * 10 + (s[i] - '0');
     }
     if (neg) x = -x;
-    if (x > 2147483647LL || x < -2147483648LL) iofail(64, unit_number(u));
+    if (x > 2147483647LL || x < -2147483648LL) return false;
     v = static_cast<int>(x);
+    return true;
+}
+
+// A number converted directly, correctly rounded, to the item's precision.
+template <class T>
+bool to_real(std::string_view s, int implied, T& v) {
+    std::string num;
+    if (!numeric_text(s, implied, num)) return false;
+    if constexpr (std::is_same_v<T, float>)
+        v = std::strtof(num.c_str(), nullptr);
+    else
+        v = std::strtod(num.c_str(), nullptr);
+    return true;
+}
+
+// A numeric field of blanks only, or of a lone sign, reads as zero.
+bool blank_field(const std::string& s) { return s.empty() || s == "+" || s == "-"; }
+
+}  // namespace
+
+Reader& Reader::operator>>(int& v) {
+    const Item& it = next_field();
+    if (it.k != Kind::I) bad_statement("integer item under a real edit descriptor");
+    std::string s = squeeze(take_field(it.w));
+    if (blank_field(s)) {
+        v = 0;
+    } else if (!to_int(s, v)) {
+        iofail(64, unit_number(static_cast<Unit*>(u_)));
+    }
     return *this;
 }
 
-Reader& Reader::operator>>(double& v) {
+template <class T>
+void Reader::real(T& v) {
     const Item& it = next_field();
-    auto* u = static_cast<Unit*>(u_);
     if (it.k == Kind::I || it.k == Kind::A) bad_statement("real item under I or A");
     std::string s = squeeze(take_field(it.w));
-    if (s.empty() || s == "+" || s == "-") {
-        v = 0.0;
-        return *this;
+    if (blank_field(s)) {
+        v = 0;
+    } else if (!to_real(s, it.d, v)) {
+        iofail(64, unit_number(static_cast<Unit*>(u_)));
     }
-    std::string num;
-    if (!numeric_text(s, it.d, num)) iofail(64, unit_number(u));
-    v = std::strtod(num.c_str(), nullptr);
+}
+
+Reader& Reader::operator>>(double& v) {
+    real(v);
     return *this;
 }
 
 Reader& Reader::operator>>(float& v) {
-    const Item& it = next_field();
-    auto* u = static_cast<Unit*>(u_);
-    if (it.k == Kind::I || it.k == Kind::A) bad_statement("real item under I or A");
-    std::string s = squeeze(take_field(it.w));
-    if (s.empty() || s == "+" || s == "-") {
-        v = 0.0f;
-        return *this;
-    }
-    std::string num;
-    if (!numeric_text(s, it.d, num)) iofail(64, unit_number(u));
-    v = std::strtof(num.c_str(), nullptr);
+    real(v);
     return *this;
 }
 
@@ -782,45 +732,20 @@ ListReader::Tok ListReader::next_value(bool character) {
 }
 
 ListReader& ListReader::operator>>(int& v) {
-    Tok t = next_value(false);
-    if (t != Tok::Value) return *this;
-    auto* u = static_cast<Unit*>(u_);
-    const std::string& s = value_;
-    std::size_t i = 0;
-    bool neg = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        neg = s[0] == '-';
-        i = 1;
-    }
-    if (i >= s.size()) iofail(59, unit_number(u));
-    long long x = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') iofail(59, unit_number(u));
-        if (x < (1LL << 40)) x = x * 10 + (s[i] - '0');
-    }
-    if (neg) x = -x;
-    if (x > 2147483647LL || x < -2147483648LL) iofail(59, unit_number(u));
-    v = static_cast<int>(x);
+    if (next_value(false) == Tok::Value && !to_int(value_, v))
+        iofail(59, unit_number(static_cast<Unit*>(u_)));
     return *this;
 }
 
 ListReader& ListReader::operator>>(float& v) {
-    Tok t = next_value(false);
-    if (t != Tok::Value) return *this;
-    std::string num;
-    if (!numeric_text(value_, 0, num) || value_.empty() || value_ == "+" || value_ == "-")
+    if (next_value(false) == Tok::Value && !to_real(value_, 0, v))
         iofail(59, unit_number(static_cast<Unit*>(u_)));
-    v = std::strtof(num.c_str(), nullptr);
     return *this;
 }
 
 ListReader& ListReader::operator>>(double& v) {
-    Tok t = next_value(false);
-    if (t != Tok::Value) return *this;
-    std::string num;
-    if (!numeric_text(value_, 0, num) || value_.empty() || value_ == "+" || value_ == "-")
+    if (next_value(false) == Tok::Value && !to_real(value_, 0, v))
         iofail(59, unit_number(static_cast<Unit*>(u_)));
-    v = std::strtod(num.c_str(), nullptr);
     return *this;
 }
 

@@ -118,12 +118,7 @@ private:
 
     void* u_;   // the unit
     const Format* f_;
-    int pos_ = 0;
-    int rep_left_ = 0;
-    int cur_ = 0;   // index of the data item being repeated
-    int gstack_[16]{};
-    int grem_[16]{};
-    int depth_ = 0;
+    Walk walk_;
     int col_ = 1;
     int hw_ = 0;
     bool ended_ = false;
@@ -177,17 +172,14 @@ public:
 private:
     const Item& next_field();
     std::string_view take_field(int w);
+    template <class T>
+    void real(T& v);
     void read_chars(char* dst, std::size_t L);
     void next_line();
 
     void* u_;
     const Format* f_;
-    int pos_ = 0;
-    int rep_left_ = 0;
-    int cur_ = 0;
-    int gstack_[16]{};
-    int grem_[16]{};
-    int depth_ = 0;
+    Walk walk_;
 };
 
 namespace detail {
