@@ -17,10 +17,14 @@ namespace {
 // Records the current data set and input count at every step of a run.
 struct Trace final : StepReport {
     std::vector<int> jset;
-    std::vector<double> cs;
+    std::vector<double> cs, effel, tinput, effel0, tinput0;
     void at_step(State&, ColumnRun& R) override {
         jset.push_back(R.JSET);
         cs.push_back(R.CS);
+        effel.push_back(R.EFFEL);
+        tinput.push_back(R.TINPUT);
+        effel0.push_back(R.EFFEL0);
+        tinput0.push_back(R.TINPUT0);
     }
 };
 
@@ -81,6 +85,15 @@ TEST(StepIndices, WorkedExampleOfTwoDataSets) {
     EXPECT_EQ(t.jset[26], 2);
     EXPECT_EQ(t.cs[30], 3.0);
     EXPECT_EQ(S.NZ + 1, 3);
+    // the counts of set 2 start from those at its switch
+    EXPECT_EQ(t.effel0[26], t.effel[25]);
+    EXPECT_EQ(t.tinput0[26], t.tinput[25]);
+    EXPECT_EQ(t.effel0[25], 0.0);
+    // set 1's pulse: steps 0..9 counted, the whole pulse before set 2 starts
+    EXPECT_EQ(t.tinput[10], double(f32(((10.0 * 1.0) * 2.0) * 0.5)));
+    // set 2's pulse enters at steps 26 and 27: counted once, then kept
+    EXPECT_EQ(t.tinput[26], t.tinput[25] + double(f32(((1.0 * 3.0) * 4.0) * 0.5)));
+    EXPECT_EQ(t.tinput[30], double(f32(t.tinput[25] + ((2.0 * 3.0) * 4.0) * 0.5)));
 }
 
 TEST(StepIndices, LaterDataSetNeverBecomesCurrentAfterTheLastObservation) {
@@ -168,6 +181,34 @@ TEST(Pdecn, EffluentRecoverySettlesNearAHundredPercent) {
     }
 }
 
+TEST(Pdecn, FlowInterruptionAtItsStepOnly) {
+    // observations at 1, 2, 3 PV; the interruption starts at 1.5 PV
+    auto run = [](double VSTOPF, double STOPDURA, ObsArr& CSIM, ObsArr& EREV) {
+        State& S = fresh();
+        simple_column(S, 0.8, 1.0);
+        S.NOB = 3;
+        S.NOBS[1] = 3;
+        for (int k = 1; k <= 3; ++k) S.TOBS[k] = k;
+        S.VSTOPF[1] = VSTOPF;
+        S.STOPDURA[1] = STOPDURA;
+        ObsArr RECV{};
+        PDECN(S, kebro_fit::CONFIG, S.X, CSIM, RECV, EREV);
+    };
+    ObsArr c0{}, e0{}, c1{}, e1{}, c2{}, e2{};
+    run(0.0, 0.0, c0, e0);
+    run(1.5, 0.0, c1, e1);   // no duration: no interruption whatever VSTOPF says
+    run(1.5, 20.0, c2, e2);  // 20 hours of standing water
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(double(c1[k]), double(c0[k]));
+        EXPECT_EQ(double(e1[k]), double(e0[k]));
+    }
+    EXPECT_EQ(double(c2[1]), double(c0[1]));   // before the interruption
+    // during it the column's solute spreads and enters the immobile water; the
+    // tail that follows is lower, the effluent count is not advanced
+    EXPECT_NE(double(c2[2]), double(c0[2]));
+    EXPECT_LT(double(e2[2]), double(e0[2]));
+}
+
 TEST(Pdecn, FullyMobileWaterLeavesEveryValueUndefined) {
     State& S = fresh();
     simple_column(S, 1.0, 3.0);
@@ -245,6 +286,26 @@ TEST(RaoDeathTest, NegativeMobileFractionEndsTheRunAtTheLogarithm) {
     recio::set_program("kebro-fit");
     EXPECT_EXIT(RAO(S, 1.0, 2.0, ALFA), testing::ExitedWithCode(3),
                 "^kebro-fit: severe: math error in log\n$");
+}
+
+// ---------------------------------------------------------------- math errors
+
+TEST(MathFunctions, ValuesThatLetTheRunGoOn) {
+    EXPECT_TRUE(std::signbit(SQRT(-0.0)));
+    EXPECT_EQ(SQRT(-0.0), 0.0);
+    EXPECT_TRUE(std::isnan(SQRT(std::nan(""))));
+    EXPECT_EQ(LOG(0.0), -HUGE_VAL);
+    EXPECT_TRUE(std::isnan(LOG(std::nan(""))));
+    EXPECT_EQ(EXP(-1000.0), 0.0);
+    EXPECT_EQ(SQRT(2.25), 1.5);
+}
+
+TEST(MathFunctionsDeathTest, OutOfDomainOrOverflowEndsTheRun) {
+    recio::set_program("velk-mim-fit");
+    EXPECT_EXIT(SQRT(-1e-30), testing::ExitedWithCode(3),
+                "^velk-mim-fit: severe: math error in sqrt\n$");
+    EXPECT_EXIT(LOG(-1.0), testing::ExitedWithCode(3), "^velk-mim-fit: severe: math error in log\n$");
+    EXPECT_EXIT(EXP(710.0), testing::ExitedWithCode(3), "^velk-mim-fit: severe: math error in exp\n$");
 }
 
 // ---------------------------------------------------------------- MASSBAL
