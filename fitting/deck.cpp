@@ -38,12 +38,16 @@ void set_row(State& S, SetArr& row) {
 
 }  // namespace
 
+// Units 5 (deck), 6 (report) and 3 (plot file), status UNKNOWN.
 void CONNECT(const Config& cfg) {
     recio::connect(5, cfg.deck_file);
     recio::connect(6, cfg.report_file);
     recio::connect(3, cfg.plot_file);
 }
 
+// The whole deck, top to bottom: title, soil and column values, model
+// parameters, fitted codes, per-data-set rows and observations.  A count
+// beyond its capacity ends the run as soon as it is read.
 void READ_DECK(State& S, const Config& cfg) {
     recio::list_read(5, S.TITLE);
     label_record(S.DSET);

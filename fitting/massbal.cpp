@@ -1,5 +1,5 @@
-// Solute in the column per run of the mass count: rectangle sums over nodes
-// 1..NZ, each node standing for one depth increment DZ (µg for AREA in cm2).
+// Solute in the column at the new time level: rectangle sums over nodes 1..NZ,
+// each node standing for one depth increment DZ (µg for AREA in cm2).
 #include "state.hpp"
 
 namespace fitting {

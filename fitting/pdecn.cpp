@@ -118,13 +118,17 @@ void PASSES(State& S, const Config& cfg, const Params& X, const Nodes& CMO, Node
     }
 }
 
+// One forward run over all data sets: step control, step indices, initial
+// state (solute CI in the mobile water only), then steps 0..ITIME(NOB), each
+// with its passes, effluent and input counts (µg per cm2 of section), the
+// report point, the end-of-step update, data-set switches and flow interruption.
 void COLUMN_RUN(State& S, const Config& cfg, const Params& X, ColumnRun& R, double TOL,
                 StepReport& report) {
     // step control and step indices
     STEP_CONTROL(S, S.DT, S.DZ);
     STEP_INDICES(S, S.DT, R);
 
-    // initial state: data set 1 current, solute CI in the mobile water only
+    // initial state: data set 1 current
     make_current(S, R, 1);
     R.EFFEL = R.EFFEL0 = R.TINPUT0 = R.TOTCOL0 = 0;
     R.TINPUT = 0;
