@@ -177,12 +177,14 @@ TEST(Program, DecksBeyondCapacity) {
 
 TEST(Program, KebroFitTakesMoreThan105NodesWithoutTheFinalTable) {
     std::string k = example("kebro-fit", KEBRO.deck);
-    k = edit(k, "DEPTH-INCREMENT(CM)                                0.500", "DEPTH-INCREMENT(CM) 0.0625");
+    // 112 nodes at DZ = 0.09; ten observations keep the fit short
+    k = edit(k, "DEPTH-INCREMENT(CM)                                0.500", "DEPTH-INCREMENT(CM) 0.09");
+    k = edit(k, "NUMBER-OF-OBSERVATIONS                             28", "NUMBER-OF-OBSERVATIONS 10");
     k = edit(k, "PRINT-INTERVAL(HR)                                 2.500", "PRINT-INTERVAL(HR) 0");
     k = edit(k, "MAXIMUM-ITERATIONS                                 20", "MAXIMUM-ITERATIONS 0");
     auto r = testrun::run("kebro_161_nodes", "kebro-fit", {{KEBRO.deck, k}});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.file(KEBRO.report).find("  ITERATION STEP IN LENGTH (CM)          0.0625\r\n"),
+    EXPECT_NE(r.file(KEBRO.report).find("  ITERATION STEP IN LENGTH (CM)          0.0900\r\n"),
               std::string::npos);
 }
 
