@@ -209,6 +209,56 @@ TEST(Pdecn, FlowInterruptionAtItsStepOnly) {
     EXPECT_LT(double(e2[2]), double(e0[2]));
 }
 
+namespace {
+// KINETICS stand-ins that count their calls per node and drive the immobile
+// concentration: alternating between 0 and 100 keeps every pass changing the
+// mobile solution; NaN makes the change undefined.
+int g_calls[MAXNODE + 1];
+void flip_kinetics(State&, int I, const Params&, const Nodes&, const Nodes&, const Nodes&,
+                   Nodes& CIMN, f32) {
+    ++g_calls[I];
+    CIMN[I] = (g_calls[I] % 2) ? 100.0 : 0.0;
+}
+void nan_kinetics(State&, int I, const Params&, const Nodes&, const Nodes&, const Nodes&,
+                  Nodes& CIMN, f32) {
+    ++g_calls[I];
+    CIMN[I] = std::nan("");
+}
+
+// One step (the only observation at 0 PV) with the given KINETICS.
+void one_step(const Config& base, KineticsFn k) {
+    State& S = fresh();
+    simple_column(S, 0.8, 3.0);
+    S.NOB = 1;
+    S.NOBS[1] = 1;
+    S.TOBS[1] = 0.0;
+    Config cfg = base;
+    cfg.KINETICS = k;
+    for (int& c : g_calls) c = 0;
+    ObsArr CSIM{}, RECV{}, EREV{};
+    PDECN(S, cfg, S.X, CSIM, RECV, EREV);
+    ASSERT_EQ(S.PDE.ITIME[1], 0);
+}
+}  // namespace
+
+TEST(Pdecn, PassLimitAndTheEndOfStepRetentionOfEachBuild) {
+    // KEBRO-FIT: at most 11 passes, then KINETICS once more at every node
+    one_step(kebro_fit::CONFIG, flip_kinetics);
+    EXPECT_EQ(g_calls[1], 1);
+    EXPECT_EQ(g_calls[2], 12);
+    EXPECT_EQ(g_calls[40], 12);   // 41 nodes: DZ halved to 0.25
+    EXPECT_EQ(g_calls[41], 1);
+    EXPECT_EQ(g_calls[42], 0);   // no call one past the outlet
+    // VELK-MIM-FIT: at most 16 passes, nodes 1 and NZ+1 never react in a flow step
+    one_step(velk_mim_fit::CONFIG, flip_kinetics);
+    EXPECT_EQ(g_calls[1], 0);
+    EXPECT_EQ(g_calls[2], 16);
+    EXPECT_EQ(g_calls[41], 0);
+    // an undefined change ends the passes after the first
+    one_step(velk_mim_fit::CONFIG, nan_kinetics);
+    EXPECT_EQ(g_calls[2], 1);
+}
+
 TEST(Pdecn, FullyMobileWaterLeavesEveryValueUndefined) {
     State& S = fresh();
     simple_column(S, 1.0, 3.0);
