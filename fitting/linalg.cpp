@@ -39,8 +39,8 @@ void LUFAC(Mat& A, int N, Vec& B) {
 // row interchange and clears its column; the column interchanges that undo
 // the row interchanges are applied last, in reverse order.
 void MATINV(Mat& A, int N) {
-    std::array<int, MAXNP + 1> IPIV{};
-    std::array<int, MAXNP + 1> swapped{};   // pivot column of each row interchange
+    std::array<int, MAXP + 1> IPIV{};
+    std::array<int, MAXP + 1> swapped{};   // pivot column of each row interchange
     int nswap = 0;
     for (;;) {
         f32 BIG = -1.0;

@@ -5,16 +5,12 @@
 // Matrices are held (row, column) from 1, the leading N x N part used.
 #pragma once
 
-#include <array>
-
-#include "single.hpp"
+#include "state.hpp"
 
 namespace fitting {
 
-inline constexpr int MAXNP = 20;   // fitted parameters at most
-
-using Mat = std::array<std::array<f32, MAXNP + 1>, MAXNP + 1>;
-using Vec = std::array<f32, MAXNP + 1>;
+using Mat = std::array<std::array<f32, MAXP + 1>, MAXP + 1>;
+using Vec = std::array<f32, MAXP + 1>;
 
 // Solves A·y = B in place: Doolittle factors L (unit diagonal, strictly below)
 // and U (diagonal and above) overwrite A, y overwrites B.  No pivoting and no

@@ -1,0 +1,7 @@
+#include "state.hpp"
+
+namespace fitting {
+
+State G;
+
+}  // namespace fitting
