@@ -12,9 +12,7 @@ namespace fitting {
 
 namespace {
 
-constexpr double PERTURB = static_cast<double>(1.01f);   // one per cent, single precision
 constexpr double SSQTOL = static_cast<double>(5.0E-5f);  // convergence on the sum of squares
-constexpr int ELNS = 2;                                  // slot of the effective length
 
 // Log header: the codes right-justified in eight columns, ten a line.
 void log_header(int unit, const State& S) {
@@ -49,32 +47,6 @@ void log_row(const State& S, const Config& cfg) {
 }
 
 }  // namespace
-
-f32 perturbed(const State& S, int m) {
-    if (m != ELNS) return S.X[m] * PERTURB;
-    return (S.DZ / S.COL + 1) * S.X[m];
-}
-
-// dSSQ/dlnX up to the factor 2: the difference for a perturbation of one
-// hundredth of X (or of X·DZ/COL) turned into a derivative.
-f32 scaled_rhs(const State& S, int m, f32 DB) {
-    if (m != ELNS) return (DB * 100) / S.X[m];
-    return ((S.COL / S.DZ) * DB) / S.X[m];
-}
-
-f32 scaled_normal(const State& S, int m, int n, f32 AN) {
-    const double xx = double(S.X[m]) * double(S.X[n]);
-    if (m != ELNS && n != ELNS) return (AN * 10000) / xx;
-    if (m == ELNS && n == ELNS) return ((S.COL / S.DZ) * (S.COL / S.DZ) * AN) / xx;
-    return ((S.COL / S.DZ) * 100 * AN) / xx;
-}
-
-// Trust limit of the Gauss-Newton update: no parameter moves by more than half
-// its own magnitude in one iteration.
-f32 limit_step(f32 step, f32 x) {
-    while (std::fabs(double(step)) > std::fabs(0.5 * double(x))) step = double(step) / 2;
-    return step;
-}
 
 namespace {
 

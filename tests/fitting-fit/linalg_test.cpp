@@ -151,3 +151,28 @@ TEST(StepLimit, HalvesWhileAboveHalfTheParameter) {
         EXPECT_EQ(double(x), c.x + c.limited);
     }
 }
+
+namespace {
+fitting::State& scratch() {
+    static fitting::State s;
+    return s;
+}
+}  // namespace
+
+TEST(Perturbation, OnePercentOrOneGridStepOfTheLength) {
+    fitting::State& S = scratch();
+    S.DZ = 0.5;
+    S.COL = 10;
+    S.X[2] = 10;   // effective length: factor DZ/COL + 1 = 1.05
+    S.X[8] = 2;
+    EXPECT_EQ(double(fitting::perturbed(S, 2)), 10.5);
+    EXPECT_EQ(double(fitting::perturbed(S, 8)), double(float(2 * double(1.01f))));
+    // The effective length's differences are scaled by (COL/DZ)/X(2) = 20/10.
+    EXPECT_EQ(double(fitting::scaled_rhs(S, 2, 0.25)), 0.5);
+    EXPECT_EQ(double(fitting::scaled_rhs(S, 8, 0.25)), 12.5);
+    // Normal matrix: 10000, (COL/DZ)·100 or (COL/DZ)² over X(m)·X(n).
+    EXPECT_EQ(double(fitting::scaled_normal(S, 8, 8, 0.5)), 1250.0);
+    EXPECT_EQ(double(fitting::scaled_normal(S, 2, 8, 0.5)), 50.0);
+    EXPECT_EQ(double(fitting::scaled_normal(S, 8, 2, 0.5)), 50.0);
+    EXPECT_EQ(double(fitting::scaled_normal(S, 2, 2, 0.5)), 2.0);
+}
