@@ -97,6 +97,9 @@ struct State {
     ColumnRun PDE;  // PDECN's own arrays and counts
     ColumnRun FIN;  // FINAL's own arrays and counts
 
+    // rows of the tridiagonal system of a stop-flow pass
+    Nodes IA{}, IB{}, IC{}, IR{};
+
     // ---------------------------------------------------------------- fit
     int NIT = 0;                 // iteration counter
     ObsArr CSIM{}, RECV{}, EREV{}, RES{}, CSIMP{};
@@ -189,8 +192,16 @@ void INCUBATN(State& S, const Config& cfg, Nodes& CMO, Nodes& CMN, Nodes& CIMO, 
 void MASSBAL(const State& S, const Nodes& CMO, const Nodes& CMN, const Nodes& CIMO,
              const Nodes& CIMN, f32& SMASS, f32& CMASS, f32 AREA);
 
-// Step control of all data sets on the program-wide DT and DZ.
-void STEP_CONTROL(State& S);
+// Step control of all data sets, in order, on DT and DZ (the program-wide
+// S.DT and S.DZ in a run).
+void STEP_CONTROL(const State& S, f32& DT, f32& DZ);
+
+// Step indices ITIME, IPS, IPE and NSTOP of a run with time step DT.
+void STEP_INDICES(const State& S, f32 DT, ColumnRun& R);
+
+// Elimination of a tridiagonal system without pivoting over nodes 1..N, in
+// single precision; the solution stands in R.
+void ELIMINATE(Nodes& A, Nodes& B, const Nodes& C, Nodes& R, int N);
 
 // Elementary functions with the fitting programs' math-error diagnostic:
 // "<program>: severe: math error in <sqrt|log|exp>", exit status 3
