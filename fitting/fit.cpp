@@ -82,8 +82,10 @@ void normal_matrix(State& S) {
         for (int j = 1; j <= S.NP; ++j) S.AC[i][j] = S.AN[i][j];
 }
 
+}  // namespace
+
 // Solve for the Gauss-Newton step and apply it, limited, slot by slot.
-void update(State& S) {
+void GN_STEP(State& S) {
     LUFAC(S.AN, S.NP, S.DB);
     for (int j = 1; j <= S.NP; ++j) {
         const int m = S.IFIT[j];
@@ -92,6 +94,8 @@ void update(State& S) {
         S.X[m] = S.X[m] + S.DB[j];
     }
 }
+
+namespace {
 
 // Forward run with the new parameters: residuals and their sum of squares.
 void new_residuals(State& S, const Config& cfg) {
@@ -114,7 +118,7 @@ void GAUSSN(State& S, const Config& cfg) {
     for (;;) {
         sensitivities(S, cfg);
         normal_matrix(S);
-        update(S);
+        GN_STEP(S);
         new_residuals(S, cfg);
         log_row(S, cfg);
         if (S.NIT > S.MAXIT) break;

@@ -33,6 +33,10 @@ void FINAL(State& S, const Config& cfg, const Params& X, f32 TPRINT);
 void PROFILE_ROW(double depth, f32 se, f32 s1, f32 s2, f32 s3, f32 sir, f32 last);
 
 // Pieces of one Gauss-Newton iteration.
+// Solves the scaled normal equations AN·step = DB (LUFAC) and adds each step,
+// limited, to its slot; a step that is not finite ends the run with
+// "<program>: fit failed: step for <code> is not finite" and exit status 4.
+void GN_STEP(State& S);
 // The perturbed value of slot m for its forward difference: one per cent, or
 // for the effective length one grid step in COL.
 f32 perturbed(const State& S, int m);
