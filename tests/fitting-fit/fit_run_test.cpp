@@ -4,6 +4,7 @@
 // profile and the final re-simulation table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -49,7 +50,11 @@ testrun::Result run(const Build& b, const std::string& name, const Deck& d) {
 // Observations made by the program's own forward model: one column run with
 // the deck's parameters, in process.
 void simulate_observations(const Build& b, Deck& d) {
-    auto dir = testrun::fresh_dir(tag(b) + "_observations");
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string name = tag(b) + "_observations_" + test;
+    for (char& c : name)
+        if (c == '/') c = '_';
+    auto dir = testrun::fresh_dir(name);
     testrun::spit(dir / "deck.dat", d.text());
     auto S = std::make_unique<fitting::State>();
     recio::set_program(b.program);
@@ -197,3 +202,226 @@ TEST_P(BothBuilds, ElevenCodesWrapTheLogHeader) {
 
 INSTANTIATE_TEST_SUITE_P(Fit, BothBuilds, ::testing::Values(KEBRO, VELK),
                          [](const auto& info) { return tag(info.param); });
+
+// ------------------------------------------------------------ a step that is not finite
+
+TEST_P(BothBuilds, SingularNormalMatrixEndsTheRunWithStatus4) {
+    // ELNS moves no simulated value: its sensitivity row is zero, the normal
+    // matrix singular and the step undefined.
+    const Build& b = GetParam();
+    Deck d = fitdeck::base_deck(b.kebro);
+    simulate_observations(b, d);
+    d.codes = {"ELNS"};
+    auto r = run(b, "singular", d);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err, std::string(b.program) + ": fit failed: step for ELNS is not finite\n");
+    // The log written so far stands in the report and on the console.
+    EXPECT_EQ(log_iterations(r.out), (std::vector<int>{0}));
+    const std::string report = r.file(b.report);
+    ASSERT_GE(report.size(), r.out.size());
+    EXPECT_EQ(report.substr(report.size() - r.out.size()), r.out);
+    EXPECT_EQ(r.file(b.plot), "");
+}
+
+TEST_P(BothBuilds, ZeroParameterEndsTheRunWithStatus4) {
+    // K2 = 0: its perturbation is 0 too, and its scaling divides by 0.
+    const Build& b = GetParam();
+    Deck d = fitdeck::base_deck(b.kebro);
+    simulate_observations(b, d);
+    d.X[9] = 0;
+    d.codes = {"K1", "K2"};
+    auto r = run(b, "zero_parameter", d);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err, std::string(b.program) + ": fit failed: step for K1 is not finite\n");
+    EXPECT_EQ(log_iterations(r.out), (std::vector<int>{0}));
+}
+
+TEST(GaussNewtonStep, InfiniteStepEndsTheRunInsteadOfHalvingForEver) {
+    // A zero pivot with a non-zero right-hand side: the step is infinite.
+    EXPECT_EXIT(
+        {
+            auto S = std::make_unique<fitting::State>();
+            recio::set_program("kebro-fit");
+            S->NP = 2;
+            S->PCODE[1] = recio::Chars<4>("KF");
+            S->PCODE[2] = recio::Chars<4>("K1");
+            S->IFIT[1] = 5;
+            S->IFIT[2] = 8;
+            S->X[5] = 1;
+            S->X[8] = 1;
+            S->AN[1][1] = 1;
+            S->AN[1][2] = S->AN[2][1] = 1;
+            S->AN[2][2] = 1;
+            S->DB[1] = 1;
+            S->DB[2] = 2;
+            fitting::GN_STEP(*S);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(4), "^kebro-fit: fit failed: step for KF is not finite\n$");
+}
+
+TEST(GaussNewtonStep, FiniteStepsAreLimitedAndApplied) {
+    auto S = std::make_unique<fitting::State>();
+    S->NP = 2;
+    S->IFIT[1] = 5;
+    S->IFIT[2] = 8;
+    S->X[5] = 2;
+    S->X[8] = -4;
+    S->AN[1][1] = 1;
+    S->AN[2][2] = 1;
+    S->DB[1] = -5;   // halved three times to -0.625
+    S->DB[2] = 3;    // halved once to 1.5
+    fitting::GN_STEP(*S);
+    EXPECT_EQ(double(S->X[5]), 1.375);
+    EXPECT_EQ(double(S->X[8]), -2.5);
+}
+
+TEST(GaussNewtonStep, ACodeGivenTwiceUpdatesItsSlotTwice) {
+    auto S = std::make_unique<fitting::State>();
+    S->NP = 2;
+    S->IFIT[1] = 8;
+    S->IFIT[2] = 8;
+    S->X[8] = 1;
+    S->AN[1][1] = 1;
+    S->AN[2][2] = 1;
+    S->DB[1] = 0.5;    // not halved: 1.5
+    S->DB[2] = -1.0;   // limited against 1.5: halved once to -0.5, giving 1.0
+    fitting::GN_STEP(*S);
+    EXPECT_EQ(double(S->X[8]), 1.0);
+}
+
+// ------------------------------------------------------------ profile and final table
+
+namespace {
+
+std::vector<std::string> section(const std::string& report, const std::string& from, int skip,
+                                 int count) {
+    auto l = lines(report);
+    const int n = static_cast<int>(l.size());
+    for (int i = 0; i < n; ++i)
+        if (l[i].find(from) != std::string::npos) {
+            std::vector<std::string> out;
+            for (int j = std::max(0, i + skip); j < n && static_cast<int>(out.size()) < count; ++j)
+                out.push_back(l[j]);
+            return out;
+        }
+    ADD_FAILURE() << "no " << from;
+    return {};
+}
+
+}  // namespace
+
+TEST_P(BothBuilds, ProfileEndNodesAndNoFinalTableWithoutPrintInterval) {
+    const Build& b = GetParam();
+    Deck d = fitdeck::base_deck(b.kebro);
+    simulate_observations(b, d);
+    d.TPRINT = 0;
+    auto r = run(b, "profile", d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string report = r.file(b.report);
+    // 21 nodes of DZ = 0.5 over 10 cm: the rows follow the units line and an
+    // empty line, and end the report.
+    auto rows = section(report, "MG/KG", 2, 100);
+    ASSERT_EQ(rows.size(), 21u) << report;
+    EXPECT_EQ(rows[0].substr(0, 7), "    0.0");
+    EXPECT_EQ(rows[20].substr(0, 7), "   10.0");
+    EXPECT_EQ(report.find("PREDICTED"), std::string::npos);
+    if (b.kebro) {
+        // The end nodes show their neighbours' amounts at their own depths.
+        EXPECT_EQ(rows[0].substr(7), rows[1].substr(7));
+        EXPECT_EQ(rows[20].substr(7), rows[19].substr(7));
+        EXPECT_NE(rows[1].substr(7), rows[2].substr(7));
+    } else {
+        // The inlet node never reacts in VELK-MIM-FIT's flow steps.
+        EXPECT_EQ(rows[0], "    0.0   0.0000  0.0000   0.000    0.000    0.000    0.000");
+        EXPECT_NE(rows[1].substr(7), rows[0].substr(7));
+    }
+    // The plot file: one row per observation, nothing else.
+    EXPECT_EQ(lines(r.file(b.plot)).size(), d.obs.size());
+}
+
+TEST_P(BothBuilds, FinalRowsAtIntOfPrintTimeOverDt) {
+    const Build& b = GetParam();
+    Deck d = fitdeck::base_deck(b.kebro);
+    // An observation at 1.025 PV falls in step INT(102.5) = 102, as does the
+    // first print time 2.05 h: V/V0 = 2.05·2/4.
+    d.obs.insert(d.obs.begin() + 8, {1.025, 0.0});
+    simulate_observations(b, d);
+    d.TPRINT = 2.05;
+    d.MAXIT = 0;
+    auto r = run(b, "final_rows", d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string report = r.file(b.report);
+    auto head = section(report, "    V/V0     PREDICTED    RECOVERY", -6, 11);
+    ASSERT_EQ(head.size(), 11u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(head[i], "") << i;
+    EXPECT_EQ(head[5], " " + std::string(72, '*'));
+    // Print times 2.05, 4.1, 6.15, 8.2 h (steps 102, 205, 307, 410); the run
+    // ends at step 500.
+    auto rows = section(report, "    V/V0     PREDICTED    RECOVERY", 1, 5);
+    ASSERT_EQ(rows.size(), b.kebro ? 5u : 4u) << report;   // KEBRO-FIT's tables follow
+    if (b.kebro) {
+        EXPECT_EQ(rows[4], "");
+    }
+    EXPECT_EQ(rows[0].substr(0, 10), "   1.02500");
+    EXPECT_EQ(rows[1].substr(0, 10), "   2.05000");
+    EXPECT_EQ(rows[2].substr(0, 10), "   3.07500");
+    EXPECT_EQ(rows[3].substr(0, 10), "   4.10000");
+    // VELK-MIM-FIT re-simulates with the fit's own tolerance: its first row
+    // is the prediction at the observation of step 102.
+    if (!b.kebro) {
+        double pred = 0, obs_pred = 0, t = 0, c = 0;
+        ASSERT_EQ(std::sscanf(rows[0].c_str(), "%*f %lf", &pred), 1);
+        for (const auto& l : lines(r.file(b.plot)))
+            if (std::sscanf(l.c_str(), "%lf %lf %lf", &t, &c, &obs_pred) == 3 && t == 1.025) break;
+        ASSERT_EQ(t, 1.025);
+        EXPECT_NEAR(pred, obs_pred, 0.00006);
+        EXPECT_GT(pred, 0.05);
+    }
+}
+
+TEST(KebroFinal, ProfileTablePerDataSet) {
+    // Two data sets; the second starts long after the last observation, never
+    // becomes current, and prints a table of zeros.
+    Deck d = fitdeck::base_deck(true);
+    fitdeck::DataSet late;
+    late.PVSTART = 100;
+    late.PVEND = 101;
+    d.sets.push_back(late);
+    simulate_observations(KEBRO, d);
+    d.TPRINT = 1;
+    d.MAXIT = 0;
+    auto r = run(KEBRO, "peprof", d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string report = r.file(KEBRO.report);
+    const std::string stars = " " + std::string(72, '*');
+    auto t2 = section(report, "DATA SET #    2", -4, 14 + 21);
+    ASSERT_EQ(t2.size(), 14u + 21u) << report;
+    const std::vector<std::string> head = {
+        "",
+        "",
+        stars,
+        "",
+        "                           DATA SET #    2",
+        "                      MAXIMUM ATRAZINE ADSORBED",
+        "",
+        stars,
+        "",
+        "   COLUMN  EQUIL  KINETIC  KINETIC  KINETIC  IRREV   OCCUPIED",
+        "   LENGTH  PHASE  PHASE 1  PHASE 2  PHASE 3   SINK     SITES",
+        "            SE      S1       S2       S3      SIR       ",
+        "    CM   ----------------------MG/KG------------------",
+        ""};
+    for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(t2[i], head[i]) << i;
+    EXPECT_EQ(t2[14], "    0.0   0.0000  0.0000   0.000    0.000    0.000    0.000");
+    EXPECT_EQ(t2[34], "   10.0   0.0000  0.0000   0.000    0.000    0.000    0.000");
+    // Data set 1 at the end of its pulse: sorbed amounts in every row, and
+    // its table precedes the second.
+    auto t1 = section(report, "DATA SET #    1", 10, 21);
+    ASSERT_EQ(t1.size(), 21u);
+    EXPECT_NE(t1[0], "    0.0   0.0000  0.0000   0.000    0.000    0.000    0.000");
+    EXPECT_EQ(t1[20].substr(0, 7), "   10.0");
+    EXPECT_LT(report.find("DATA SET #    1"), report.find("DATA SET #    2"));
+    // The report ends with the second table.
+    EXPECT_EQ(lines(report).back(), t2[34]);
+}
