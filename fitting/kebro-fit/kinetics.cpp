@@ -11,7 +11,7 @@
 // solved exactly over the step with the coefficients held constant.
 #include <cmath>
 
-#include "program.hpp"
+#include "kebro_fit.hpp"
 
 namespace kebro_fit {
 

@@ -1,5 +1,5 @@
 // KEBRO-FIT: fits breakthrough curves with the mobile–immobile column model and
 // site-limited multi-reaction retention.
-#include "program.hpp"
+#include "kebro_fit.hpp"
 
 int main() { return fitting::RUN(kebro_fit::CONFIG); }

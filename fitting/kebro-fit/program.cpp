@@ -1,6 +1,6 @@
 // What KEBRO-FIT states for itself: its files, its model-parameter records and
 // their echo, the echo's heading and labels, and the numbers of its passes.
-#include "program.hpp"
+#include "kebro_fit.hpp"
 
 #include "echo.hpp"
 

@@ -10,7 +10,7 @@
 // advanced by one trapezoid step.
 #include <cmath>
 
-#include "program.hpp"
+#include "velk_mim_fit.hpp"
 
 namespace velk_mim_fit {
 

@@ -1,6 +1,6 @@
 // What VELK-MIM-FIT states for itself: its files, its model-parameter records
 // and their echo, the echo's banner and labels, and the numbers of its passes.
-#include "program.hpp"
+#include "velk_mim_fit.hpp"
 
 #include "echo.hpp"
 
