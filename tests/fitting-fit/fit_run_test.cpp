@@ -14,13 +14,10 @@
 
 #include "decks.hpp"
 #include "fit.hpp"
-#include "program.hpp"   // kebro-fit's (first on the include path)
+#include "kebro_fit.hpp"
 #include "recio.hpp"
 #include "run_program.hpp"
-
-namespace velk_mim_fit {
-extern const fitting::Config CONFIG;
-}
+#include "velk_mim_fit.hpp"
 
 namespace {
 
