@@ -12,7 +12,6 @@ namespace fitting {
 
 namespace {
 
-constexpr double SSQTOL = static_cast<double>(5.0E-5f);  // convergence on the sum of squares
 
 // Log header: the codes right-justified in eight columns, ten a line.
 void log_header(int unit, const State& S) {
@@ -121,9 +120,7 @@ void GAUSSN(State& S, const Config& cfg) {
         GN_STEP(S);
         new_residuals(S, cfg);
         log_row(S, cfg);
-        if (S.NIT > S.MAXIT) break;
-        const double change = std::fabs(double(S.SSQOLD) - double(S.SSQ));
-        if (change < SSQTOL || std::isnan(change)) break;
+        if (FIT_ENDS(S)) break;
     }
 }
 

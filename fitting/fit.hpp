@@ -48,6 +48,10 @@ f32 scaled_normal(const State& S, int m, int n, f32 AN);
 // exceeds half the magnitude of the parameter.
 f32 limit_step(f32 step, f32 x);
 
+// Convergence test after an iteration: NIT > MAXIT, or |SSQOLD − SSQ| below
+// 5.0E-5 or undefined.
+bool FIT_ENDS(const State& S);
+
 // 95% two-sided t value for the residual degrees of freedom, as a polynomial
 // in RDF = 1/(NOB - NP) with double-precision constants.
 f32 TVALUE(f32 RDF);

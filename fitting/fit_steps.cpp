@@ -10,6 +10,7 @@ namespace fitting {
 namespace {
 constexpr double PERTURB = static_cast<double>(1.01f);   // one per cent, single precision
 constexpr int ELNS = 2;                                  // slot of the effective length
+constexpr double SSQTOL = static_cast<double>(5.0E-5f);  // convergence on the sum of squares
 }  // namespace
 
 f32 perturbed(const State& S, int m) {
@@ -38,6 +39,15 @@ f32 scaled_normal(const State& S, int m, int n, f32 AN) {
 f32 limit_step(f32 step, f32 x) {
     while (std::fabs(double(step)) > std::fabs(0.5 * double(x))) step = double(step) / 2;
     return step;
+}
+
+// The fit ends after MAXIT + 1 iterations, or when the last one changed the sum
+// of squares by less than 5.0E-5 either way (or by an undefined amount); a
+// step that raises it by more does not end the fit.
+bool FIT_ENDS(const State& S) {
+    if (S.NIT > S.MAXIT) return true;
+    const double change = std::fabs(double(S.SSQOLD) - double(S.SSQ));
+    return change < SSQTOL || std::isnan(change);
 }
 
 }  // namespace fitting

@@ -176,3 +176,30 @@ TEST(Perturbation, OnePercentOrOneGridStepOfTheLength) {
     EXPECT_EQ(double(fitting::scaled_normal(S, 8, 2, 0.5)), 50.0);
     EXPECT_EQ(double(fitting::scaled_normal(S, 2, 2, 0.5)), 2.0);
 }
+
+TEST(Convergence, ChangeOfTheSumOfSquaresOrIterationLimit) {
+    struct Case {
+        int nit, maxit;
+        double ssqold, ssq;
+        bool ends;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {1, 5, 1.0, 1.0001, false},    // raised by 1E-4: goes on
+        {1, 5, 1.0, 0.9, false},       // lowered by 0.1: goes on
+        {1, 5, 1.0, 1.00004, true},    // raised by less than 5E-5
+        {1, 5, 1.00004, 1.0, true},    // lowered by less than 5E-5
+        {1, 5, 1.0, nan, true},        // undefined change
+        {6, 5, 1.0, 0.5, true},        // NIT > MAXIT
+        {5, 5, 1.0, 0.5, false},       // NIT = MAXIT: one more
+        {1, 0, 1.0, 0.5, true},        // MAXIT = 0: one iteration only
+    };
+    fitting::State& S = scratch();
+    for (const auto& c : cases) {
+        S.NIT = c.nit;
+        S.MAXIT = c.maxit;
+        S.SSQOLD = c.ssqold;
+        S.SSQ = c.ssq;
+        EXPECT_EQ(fitting::FIT_ENDS(S), c.ends) << c.nit << " " << c.maxit << " " << c.ssqold << " " << c.ssq;
+    }
+}
