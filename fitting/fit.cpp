@@ -12,7 +12,6 @@ namespace fitting {
 
 namespace {
 
-
 // Log header: the codes right-justified in eight columns, ten a line.
 void log_header(int unit, const State& S) {
     recio::Writer w(unit, recio::fmt<"(//'  NIT',TR3,'SUM OF SQU.',10(TR3,A8)/)">);
@@ -44,10 +43,6 @@ void log_row(const State& S, const Config& cfg) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
     recio::fatal("fit failed: step for " + name + " is not finite", 4);
 }
-
-}  // namespace
-
-namespace {
 
 // Sensitivities P(j,k) by forward differences, and the right-hand side
 // DB(j) = Σ RES(k)·P(j,k) scaled to a derivative.
