@@ -422,3 +422,18 @@ TEST(KebroFinal, ProfileTablePerDataSet) {
     // The report ends with the second table.
     EXPECT_EQ(lines(report).back(), t2[34]);
 }
+
+TEST(VelkFinal, PrintIntervalBelowDtEndsTheTableAfterTwoRows) {
+    // TPRINT = DT/2: print times 0.01, 0.02, 0.03 h fall in steps 0, 1, 1;
+    // step 1 has passed when the third comes due, so no row follows.
+    Deck d = fitdeck::base_deck(false);
+    simulate_observations(VELK, d);
+    d.TPRINT = 0.01;
+    d.MAXIT = 0;
+    auto r = run(VELK, "tprint_below_dt", d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto rows = section(r.file(VELK.report), "    V/V0     PREDICTED    RECOVERY", 1, 10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 10), "   0.00500");   // 0.01·2/4
+    EXPECT_EQ(rows[1].substr(0, 10), "   0.01000");
+}
