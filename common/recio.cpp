@@ -26,6 +26,7 @@ struct Unit {
     std::string path;
     bool truncate_pending = false;
     std::string out;          // buffered records not yet written out
+    std::string rec;          // the output record under construction
     bool dollar = false;      // pending-dollar flag
     // input state
     bool loaded = false;
@@ -265,25 +266,21 @@ Writer::Writer(int unit, const Format& f) : u_(&use_unit(unit)), f_(&f) {}
 
 Writer::~Writer() { end(); }
 
-namespace {
-// The record under construction: one per process, as statements never nest.
-std::string g_rec;
-}  // namespace
-
 // Put text at the current column, overwriting what stands there; columns
 // skipped by positioning since the high-water mark are blanks.
 void Writer::place(std::string_view s, int advance) {
+    std::string& rec = static_cast<Unit*>(u_)->rec;
     std::size_t need = static_cast<std::size_t>(col_ - 1) + s.size();
-    if (g_rec.size() < need) g_rec.resize(need, ' ');
-    for (int c = hw_; c < col_ - 1; ++c) g_rec[static_cast<std::size_t>(c)] = ' ';
-    s.copy(g_rec.data() + (col_ - 1), s.size());
+    if (rec.size() < need) rec.resize(need, ' ');
+    for (int c = hw_; c < col_ - 1; ++c) rec[static_cast<std::size_t>(c)] = ' ';
+    s.copy(rec.data() + (col_ - 1), s.size());
     col_ += advance;
     if (col_ - 1 > hw_) hw_ = col_ - 1;
 }
 
 void Writer::emit() {
     auto& u = *static_cast<Unit*>(u_);
-    append_record(u, g_rec.data(), static_cast<std::size_t>(hw_));
+    append_record(u, u.rec.data(), static_cast<std::size_t>(hw_));
     col_ = 1;
     hw_ = 0;
 }
