@@ -17,6 +17,7 @@
 #include "kebro_fit.hpp"
 #include "recio.hpp"
 #include "run_program.hpp"
+#include "support.hpp"
 #include "velk_mim_fit.hpp"
 
 namespace {
@@ -51,13 +52,9 @@ void simulate_observations(const Build& b, Deck& d) {
     std::string name = tag(b) + "_observations_" + test;
     for (char& c : name)
         if (c == '/') c = '_';
-    auto dir = testrun::fresh_dir(name);
-    testrun::spit(dir / "deck.dat", d.text());
     auto S = std::make_unique<fitting::State>();
     recio::set_program(b.program);
-    recio::connect(5, (dir / "deck.dat").string());
-    fitting::READ_DECK(*S, b.cfg());
-    recio::close(5);
+    fittest::read_deck(*S, b.cfg(), name, d.text());
     fitting::PDECN(*S, b.cfg(), S->X, S->CSIM, S->RECV, S->EREV);
     for (int k = 1; k <= S->NOB; ++k) d.obs[k - 1].second = S->CSIM[k];
 }

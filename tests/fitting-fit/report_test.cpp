@@ -10,14 +10,9 @@
 #include "fit.hpp"
 #include "recio.hpp"
 #include "run_program.hpp"
+#include "support.hpp"
 
 namespace {
-
-fitting::State& fresh_state() {
-    static fitting::State s;
-    s = fitting::State{};
-    return s;
-}
 
 // Runs body with units 6 and 3 connected to files of their own; returns the
 // report and the plot file.
@@ -38,7 +33,7 @@ std::pair<std::string, std::string> capture(const std::string& name, F body) {
 TEST(StatisticsReport, OneParameterThreeObservations) {
     // K1 = 2 fitted; COBS 0.5, 1, 1.5 against CSIM 0.5, 1, 1; the scaled
     // normal matrix is 4, so its inverse is 0.25 and the correlation 1.
-    fitting::State& S = fresh_state();
+    fitting::State& S = fittest::fresh();
     S.NP = 1;
     S.PCODE[1] = recio::Chars<4>("K1");
     S.IFIT[1] = 8;
@@ -110,7 +105,7 @@ TEST(StatisticsReport, OneParameterThreeObservations) {
 TEST(StatisticsReport, DegreesOfFreedomBeyondI2AreAsterisks) {
     // NOB = 120, NP = 5: the residual row shows 115 and the total row 120
     // under I2, both as two asterisks.
-    fitting::State& S = fresh_state();
+    fitting::State& S = fittest::fresh();
     S.NP = 5;
     const char* codes[] = {"KF", "K1", "K2", "K3", "K4"};
     const int slots[] = {5, 8, 9, 11, 12};
@@ -139,7 +134,7 @@ TEST(StatisticsReport, DegreesOfFreedomBeyondI2AreAsterisks) {
 }
 
 TEST(StatisticsReport, NineCodesWrapAfterEight) {
-    fitting::State& S = fresh_state();
+    fitting::State& S = fittest::fresh();
     S.NP = 9;
     const char* codes[] = {"KF", "KIRR", "K1", "K2", "NS1", "K3", "K4", "K5", "K6"};
     const int slots[] = {5, 7, 8, 9, 10, 11, 12, 14, 15};
