@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "capacity.hpp"
+#include "levels.hpp"
 #include "state.hpp"
 #include "stepctl.hpp"
 
@@ -74,44 +75,48 @@ void make_current(State& S, ColumnRun& R, int j) {
     R.V = (R.WFLX / R.AREA) / (S.FMOB * S.TH);
 }
 
-// One flow step's Picard passes: rows, elimination, change DIFF, until DIFF is
-// below TOL, undefined, or the pass count exceeds the build's limit.
-void passes(State& S, const Config& cfg, const Params& X, ColumnRun& R, double TOL) {
+}  // namespace
+
+// Picard passes of one step of the mobile region: KINETICS and the rows of the
+// interior nodes, the inlet and outlet rows, the elimination, and the change
+// DIFF, until DIFF is below TOL, undefined, or the pass count exceeds the
+// build's limit.  A stop-flow step passes V = 0, DW for D and a closed inlet.
+void PASSES(State& S, const Config& cfg, const Params& X, const Nodes& CMO, Nodes& CMN,
+            const Nodes& CIMO, Nodes& CIMN, f32 ALFA, f32 D, f32 V, Inlet inlet, f32 CS,
+            Nodes& A, Nodes& B, Nodes& C, Nodes& R, double TOL, int& PASS, f32& DIFF) {
     const int N = S.NZ + 1;
-    const bool pulse_on = R.IPSC <= R.ITS && R.ITS <= R.IPEC;
-    R.PASS = 0;
+    PASS = 0;
     for (;;) {
-        ++R.PASS;
-        // inlet: inflow V·CS equals the convective flux at the time-centred
-        // C(1) minus the dispersive flux at the new level
-        R.B[1] = R.D / S.DZ + R.V / 2;
-        R.C[1] = -(R.D / S.DZ);
-        if (pulse_on)
-            R.R[1] = R.V * R.CS - R.V * R.CMO[1] / 2;
-        else
-            R.R[1] = -(R.V * R.CMO[1] / 2);
+        ++PASS;
+        // inlet: the inflow V·CS (0 outside the pulse) equals the convective
+        // flux at the time-centred C(1) minus the dispersive flux at the new level
+        B[1] = D / S.DZ + V / 2;
+        C[1] = -(D / S.DZ);
+        switch (inlet) {
+            case Inlet::PULSE: R[1] = V * CS - V * CMO[1] / 2; break;
+            case Inlet::NO_PULSE: R[1] = -(V * CMO[1] / 2); break;
+            case Inlet::CLOSED: R[1] = 0; break;
+        }
         for (int i = 2; i <= S.NZ; ++i) {
-            cfg.KINETICS(S, i, X, R.CMO, R.CMN, R.CIMO, R.CIMN, R.ALFA);
-            const double beta = R.ALFA / ((S.FMOB * 2) * S.TH);
-            R.A[i] = R.D / ((S.DZ * 2) * S.DZ);
-            R.B[i] = -((1 / S.DT + (R.D / (S.DZ * S.DZ) - R.V / S.DZ)) + beta);
-            R.C[i] = R.A[i] - R.V / S.DZ;
-            R.R[i] = (beta + (2 * R.A[i] - 1 / S.DT)) * R.CMO[i] -
-                     R.A[i] * (R.CMO[i + 1] + R.CMO[i - 1]) - beta * (R.CIMO[i] + R.CIMN[i]);
+            cfg.KINETICS(S, i, X, CMO, CMN, CIMO, CIMN, ALFA);
+            const double beta = ALFA / ((S.FMOB * 2) * S.TH);
+            A[i] = D / ((S.DZ * 2) * S.DZ);
+            B[i] = -((1 / S.DT + (D / (S.DZ * S.DZ) - V / S.DZ)) + beta);
+            C[i] = A[i] - V / S.DZ;
+            R[i] = (beta + (2 * A[i] - 1 / S.DT)) * CMO[i] - A[i] * (CMO[i + 1] + CMO[i - 1]) -
+                   beta * (CIMO[i] + CIMN[i]);
         }
         // outlet: zero gradient
-        R.A[N] = 1;
-        R.B[N] = -1;
-        R.R[N] = 0;
-        ELIMINATE(R.A, R.B, R.C, R.R, N);
-        R.DIFF = 0;
-        for (int i = 1; i <= N; ++i) R.DIFF = std::fabs(R.CMN[i] - R.R[i]) + R.DIFF;
-        for (int i = 1; i <= N; ++i) R.CMN[i] = R.R[i];
-        if (R.DIFF < TOL || std::isnan(double(R.DIFF)) || R.PASS > cfg.pass_limit) return;
+        A[N] = 1;
+        B[N] = -1;
+        R[N] = 0;
+        ELIMINATE(A, B, C, R, N);
+        DIFF = 0;
+        for (int i = 1; i <= N; ++i) DIFF = std::fabs(CMN[i] - R[i]) + DIFF;
+        for (int i = 1; i <= N; ++i) CMN[i] = R[i];
+        if (DIFF < TOL || std::isnan(double(DIFF)) || PASS > cfg.pass_limit) return;
     }
 }
-
-}  // namespace
 
 void COLUMN_RUN(State& S, const Config& cfg, const Params& X, ColumnRun& R, double TOL,
                 StepReport& report) {
@@ -131,15 +136,10 @@ void COLUMN_RUN(State& S, const Config& cfg, const Params& X, ColumnRun& R, doub
     R.ITS = 0;
     for (;;) {
         RAO(S, R.RXL, R.V, R.ALFA);
-        for (int i = 1; i <= S.NZ + 1; ++i) {
-            R.CIMN[i] = R.CIMO[i];
-            R.CMN[i] = R.CMO[i];
-            S.SIRN[i] = S.SIRO[i];
-            S.S1N[i] = S.S1O[i];
-            S.S2N[i] = S.S2O[i];
-            S.S3N[i] = S.S3O[i];
-        }
-        passes(S, cfg, X, R, TOL);
+        for (int i = 1; i <= S.NZ + 1; ++i) start_level(S, R.CMO, R.CMN, R.CIMO, R.CIMN, i);
+        const Inlet inlet = (R.IPSC <= R.ITS && R.ITS <= R.IPEC) ? Inlet::PULSE : Inlet::NO_PULSE;
+        PASSES(S, cfg, X, R.CMO, R.CMN, R.CIMO, R.CIMN, R.ALFA, R.D, R.V, inlet, R.CS, R.A, R.B,
+               R.C, R.R, TOL, R.PASS, R.DIFF);
 
         // effluent and input counts; before the pulse the input already holds
         // the whole pulse, during it the steps IPS..ITS−1
@@ -156,12 +156,7 @@ void COLUMN_RUN(State& S, const Config& cfg, const Params& X, ColumnRun& R, doub
         for (int i = 1; i <= N; ++i) {
             if (cfg.kinetics_at_step_end)
                 cfg.KINETICS(S, i, X, R.CMO, R.CMN, R.CIMO, R.CIMN, R.ALFA);
-            R.CMO[i] = R.CMN[i];
-            R.CIMO[i] = R.CIMN[i];
-            S.S1O[i] = S.S1N[i];
-            S.S2O[i] = S.S2N[i];
-            S.S3O[i] = S.S3N[i];
-            S.SIRO[i] = S.SIRN[i];
+            end_level(S, R.CMO, R.CMN, R.CIMO, R.CIMN, i);
         }
 
         // data-set switch: note the counts, carry the profiles onto the new grid
@@ -181,14 +176,7 @@ void COLUMN_RUN(State& S, const Config& cfg, const Params& X, ColumnRun& R, doub
                 S.S2N[k] = S.S2O[m];
                 S.S3N[k] = S.S3O[m];
             }
-            for (int k = 1; k <= S.NZ + 1; ++k) {
-                R.CIMO[k] = R.CIMN[k];
-                R.CMO[k] = R.CMN[k];
-                S.SIRO[k] = S.SIRN[k];
-                S.S1O[k] = S.S1N[k];
-                S.S2O[k] = S.S2N[k];
-                S.S3O[k] = S.S3N[k];
-            }
+            for (int k = 1; k <= S.NZ + 1; ++k) end_level(S, R.CMO, R.CMN, R.CIMO, R.CIMN, k);
         }
 
         // flow interruption of the current set

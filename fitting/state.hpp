@@ -199,6 +199,13 @@ void STEP_CONTROL(const State& S, f32& DT, f32& DZ);
 // Step indices ITIME, IPS, IPE and NSTOP of a run with time step DT.
 void STEP_INDICES(const State& S, f32 DT, ColumnRun& R);
 
+// Picard passes of one step of the mobile region (rows A, B, C, R, solution
+// into CMN); the inlet row carries the pulse, no inflow, or is closed.
+enum class Inlet { PULSE, NO_PULSE, CLOSED };
+void PASSES(State& S, const Config& cfg, const Params& X, const Nodes& CMO, Nodes& CMN,
+            const Nodes& CIMO, Nodes& CIMN, f32 ALFA, f32 D, f32 V, Inlet inlet, f32 CS,
+            Nodes& A, Nodes& B, Nodes& C, Nodes& R, double TOL, int& PASS, f32& DIFF);
+
 // Elimination of a tridiagonal system without pivoting over nodes 1..N, in
 // single precision; the solution stands in R.
 void ELIMINATE(Nodes& A, Nodes& B, const Nodes& C, Nodes& R, int N);

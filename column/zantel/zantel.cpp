@@ -115,7 +115,7 @@ void derive_grid(State& s) {
                  "/TR5,'2. INCREMENTAL TIME STEP, DAYS,    (DT) = ',F11.6///)">(REPORT, s.DX, s.DT);
     if (s.DX > 2) recio::beyond_capacity("final depth increment (DX) above 2 cm");
 
-    layer_ends(s.CL, s.NX, s.DX, s.NB);
+    column::layer_ends(s.CL, s.NX, s.DX, s.NB);
     if (s.NB[1] < 1) recio::beyond_capacity("soil layer 1 with no depth interval");
     for (int l = 2; l <= s.NX; ++l)
         if (s.NB[l] <= s.NB[l - 1])

@@ -206,7 +206,7 @@ TEST(LayerMap, LayerEndsRoundTheRunningThickness) {
         std::array<double, 11> CL{};
         std::array<int, 11> NB{};
         for (std::size_t l = 0; l < c.CL.size(); ++l) CL[l + 1] = c.CL[l];
-        zantel::layer_ends(CL, static_cast<int>(c.CL.size()), c.DX, NB);
+        column::layer_ends(CL, static_cast<int>(c.CL.size()), c.DX, NB);
         for (std::size_t l = 0; l < c.NB.size(); ++l) EXPECT_EQ(NB[l + 1], c.NB[l]);
     }
 }
