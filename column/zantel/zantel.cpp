@@ -107,7 +107,6 @@ void derive_grid(State& s) {
     if (!stepctl::usable(V, s.RD[1]))
         recio::beyond_capacity("water flux, moisture content or dispersion of layer 1 not positive");
     // An infinite step stays infinite however often it is halved.
-    if (!std::isfinite(s.DT)) recio::beyond_capacity("initial time step (DT) not finite");
     stepctl::STEPCTL(V, s.RD[1], s.DT, s.DX, s.DTDZ2, s.DTDZ);
     s.DT = s.DT / 32;
     s.DX = s.DX / 32;
