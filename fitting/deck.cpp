@@ -116,6 +116,8 @@ void READ_DECK(State& S, const Config& cfg) {
 void CHECK_CAPACITY(const State& S, const Config& cfg) {
     if (!(S.DT > 0)) recio::beyond_capacity("time step DT not positive");
     if (!(S.DZ > 0)) recio::beyond_capacity("depth increment DZ not positive");
+    // halving an infinite increment never settles the step control
+    if (!std::isfinite(double(S.DZ))) recio::beyond_capacity("depth increment DZ not finite");
     for (int j = 1; j <= S.DSET; ++j) {
         const f32 V = (S.WFLX[j] / S.AREA[j]) / (S.FMOB * S.TH);
         if (!stepctl::usable(V, S.D[j]))

@@ -152,6 +152,12 @@ TEST(Program, DecksBeyondCapacity) {
          "time step DT not positive"},
         {"dz_negative", VELK, edit(v, kdz, "DEPTH-INCREMENT(CM) -0.5"),
          "depth increment DZ not positive"},
+        // beyond the single-precision range: infinite steps would halve for ever
+        {"dz_infinite", KEBRO, edit(k, kdz, "DEPTH-INCREMENT(CM) 1E39"),
+         "depth increment DZ not finite"},
+        {"dt_infinite", VELK, edit(v, "TIME-STEP(HR)                                      0.100",
+                                   "TIME-STEP(HR) 1E39"),
+         "initial time step (DT) not finite"},
         {"no_flow", KEBRO, edit(k, "FLOW RATE (CM/HR)            0.80", "FLOW RATE (CM/HR)"),
          "data set 1: velocity or dispersion coefficient not positive"},
         {"no_dispersion", VELK,
