@@ -313,19 +313,8 @@ TEST(VelklThresholds, RetentionKineticAndCorrection) {
 // the trapezoid update of S1 and S2.  Compared bit for bit, so a regrouped
 // product or a moved halving shows even where the print would hide it.
 TEST(VelklPass, NodeFormulasInTheirGrouping) {
-    Profile u;
-    u.CL = {6};
-    u.KD = 0.7;
-    u.NEQ = 0.8;
-    u.K1 = 0.3;
-    u.K2 = 0.11;
-    u.W = 0.7;
-    u.K3 = 0.2;
-    u.K4 = 0.05;
-    u.U = 0.6;
-    u.KS = 0.013;
-    u.K5 = 0.1;
-    u.K6 = 0.02;
+    const Profile u{.CL = {6}, .KD = 0.7, .NEQ = 0.8, .K1 = 0.3, .K2 = 0.11, .W = 0.7,
+                    .K3 = 0.2, .K4 = 0.05, .U = 0.6, .KS = 0.013, .K5 = 0.1, .K6 = 0.02};
     auto s = u.make();
     const int J = 4, I = J - 1;
     const double TH = 0.5, ROU = 1.5, D = 4, V = 2, DT = 0.1, DZ = 1;
