@@ -151,6 +151,19 @@ TEST(VelkMixedFiles, DeckBeyondCapacityIsRefused) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST(VelkMixedFiles, TimeStepBeyondTheRangeOfARealIsRefused) {
+    // 1.0E999 reads as an infinite DT, which halving never brings down: the
+    // step control would loop for ever.  The run is limited so that a hang
+    // shows as a failure (status 124) rather than stalling the suite.
+    std::string text = deck({Case{}});
+    const auto at = text.find("DT  ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 50, 10, "   1.0E999");
+    auto r = run("capacity_dt_infinite", text, "timeout 20 ");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "velk-mixed: deck beyond capacity: time step (DT) beyond the range of a real\n");
+}
+
 TEST(VelkMixedFiles, LargeGridWarningFromNz500) {
     // DZ = 1/32 cm stays; COL/DZ gives NZ exactly.
     for (auto [col, warned] : {std::pair{15.625, true}, std::pair{15.59375, false}}) {
