@@ -475,4 +475,20 @@ TEST(VelkMixedReport, ShortReactiveCaseWithOneInterruption) {
     EXPECT_EQ(r.out, crlf(fixture("short-console.txt")));
 }
 
+// Two cases on different grids, the expected files computed independently of
+// the program, statement by statement from the deck: case 1 starts below the
+// concentration threshold with one pass per step, its first interruption is
+// shorter than half a step (no interruption step, still reported) and its
+// second comes after the end of the pulse; case 2 runs on a shorter grid with
+// three passes per step, its whole sorbent in fraction 2, no interruption (the
+// schedule of case 1 does not carry over) and a partial last print interval.
+TEST(VelkMixedReport, TwoCasesOnDifferentGrids) {
+    auto r = run("fixture_two_cases", fixture("two-case-deck.dat"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.file("VELK-MIXED-OUTPUT.DAT"), crlf(fixture("two-case-output.txt")));
+    EXPECT_EQ(r.file("VELK-MIXED-PLOT.DAT"), crlf(fixture("two-case-plot.txt")));
+    EXPECT_EQ(r.out, crlf(fixture("two-case-console.txt")));
+    EXPECT_EQ(r.file("UNIT3.DAT"), UNIT3_HEADING);
+}
+
 }  // namespace
