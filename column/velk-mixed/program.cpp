@@ -56,11 +56,9 @@ void derive_grid() {
     s.SUMC = 0;
     if (!stepctl::usable(s.V, s.D))
         recio::beyond_capacity("water flux over moisture content (WFLX/TH) and D must be positive");
-    // Halving never brings an infinite time step down.
-    if (std::isinf(s.DT)) recio::beyond_capacity("time step (DT) beyond the range of a real");
     stepctl::STEPCTL(s.V, s.D, s.DT, s.DZ, s.DTDZ2, s.DTDZ);
     s.NZ = deck::checked_int(s.COL / s.DZ, "depth intervals (COL/DZ) beyond 32 bits");
-    if (s.NZ + 1 > MAXNODE) recio::beyond_capacity("more than 12001 nodes (NZ + 1)");
+    if (s.NZ > MAXNODE - 1) recio::beyond_capacity("more than 12001 nodes (NZ + 1)");
     if (s.NZ < 2) recio::beyond_capacity("fewer than 2 depth intervals (NZ)");
     s.DT = s.DT / 2;
     s.DTDZ2 = s.DT / ((s.DZ * 2) * s.DZ);

@@ -161,7 +161,7 @@ TEST(VelkMixedFiles, TimeStepBeyondTheRangeOfARealIsRefused) {
     text.replace(at + 50, 10, "   1.0E999");
     auto r = run("capacity_dt_infinite", text, "timeout 20 ");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "velk-mixed: deck beyond capacity: time step (DT) beyond the range of a real\n");
+    EXPECT_EQ(r.err, "velk-mixed: deck beyond capacity: initial time step (DT) not finite\n");
 }
 
 TEST(VelkMixedFiles, LargeGridWarningFromNz500) {
