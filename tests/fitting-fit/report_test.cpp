@@ -238,3 +238,35 @@ TEST(SoilProfile, KebroFitShowsEndNodesAsNeighboursAndTheOccupiedFraction) {
     EXPECT_EQ(double(S.SE[6]), 1.25);
     EXPECT_EQ(double(S.S1N[6]), double(0.0005f));
 }
+
+TEST(StatisticsReport, CorrelationAndDifferenceRoundedBeforeEditing) {
+    // The correlation quotient is -0.46022149... in double and -0.46022147
+    // in single precision; COBS − CSIM is 76.02744... in double and 76.02745
+    // in single precision.  The report shows the single-precision values.
+    fitting::State& S = fittest::fresh();
+    S.NP = 2;
+    S.PCODE[1] = recio::Chars<4>("K1");
+    S.PCODE[2] = recio::Chars<4>("K2");
+    S.IFIT[1] = 8;
+    S.IFIT[2] = 9;
+    S.X[8] = 1;
+    S.X[9] = 1;
+    S.AC[1][1] = 3.46457815;
+    S.AC[1][2] = S.AC[2][1] = 1.37429118;
+    S.AC[2][2] = 2.5737915;
+    S.NOB = 4;
+    const double cobs[] = {76.216301, 1, 2, 3}, csim[] = {0.188851804, 1, 2, 3};
+    for (int k = 1; k <= 4; ++k) {
+        S.TOBS[k] = k;
+        S.COBS[k] = cobs[k - 1];
+        S.CSIM[k] = csim[k - 1];
+    }
+    S.SSQ = 5776;
+    auto [report, plot] = capture("stats_rounding", [&] {
+        fitting::STATISTICS(S);
+        fitting::OBSERVATION_TABLE(S);
+    });
+    EXPECT_NE(report.find("\r\n    K2      -.460221     1.000000\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\n     1.0000     76.2163      0.1889     76.0275  "), std::string::npos)
+        << report;
+}
