@@ -395,7 +395,7 @@ TEST(ListRead, SeparatorsAroundCommasLineEndsAndSlashes) {
         {"1,\n,3 4\n", {1, -1, 3, 4}},            // a comma at the line end, a comma opening the next
         {"1\n\n  ,2 3 4\n", {1, 2, 3, 4}},        // line ends then a comma: one separator
         {",,7 / 9\n", {-1, -1, 7, -1}},           // leading nulls; the slash ends the statement
-        {"1.5e 2d1 3q-1 4-1\n", {1.5f, 20, 0.3f, 0.4f}},   // exponent letters, sign-only exponent
+        {"1.5e0 2d1 3q-1 4-1\n", {1.5f, 20, 0.3f, 0.4f}},  // exponent letters, sign-only exponent
         {"2*0.5 1/\n", {0.5f, 0.5f, 1, -1}},      // a slash straight after a value
     };
     for (const auto& c : cases) {
@@ -469,9 +469,9 @@ void list_read_past_end() {
     float a, b, c;
     recio::list_read(8, a, b, c);
 }
-void list_read_bad_number() {
+void list_read_bad_number(const char* line) {
     recio::set_program("tester");
-    deck("1.5 abc\n");
+    deck(line);
     float a, b;
     recio::list_read(8, a, b);
 }
@@ -492,7 +492,9 @@ TEST(Diagnostics, MalformedFixedFieldsEndWith64) {
         const char* line;
         bool integer;
     } cases[] = {{"1.2.3\n", false}, {"  E5\n", false}, {"  12+\n", false}, {"  1.0\n", true},
-                 {"  1-2\n", true}};
+                 {"  1-2\n", true},
+                 // an exponent letter without its integer
+                 {"  1.5E\n", false}, {" 2.D+\n", false}, {"  3 Q \n", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EXIT(read_fixed(c.line, c.integer), ::testing::ExitedWithCode(64),
@@ -507,8 +509,10 @@ TEST(Diagnostics, EndOfDeckEndsWith24) {
 }
 
 TEST(Diagnostics, BadListValueEndsWith59) {
-    EXPECT_EXIT(list_read_bad_number(), ::testing::ExitedWithCode(59),
+    EXPECT_EXIT(list_read_bad_number("1.5 abc\n"), ::testing::ExitedWithCode(59),
                 "tester: severe \\(59\\): list-directed I/O syntax error, unit 8");
+    EXPECT_EXIT(list_read_bad_number("1.5 2.5E\n"), ::testing::ExitedWithCode(59),
+                "tester: severe \\(59\\)");
 }
 
 TEST(Diagnostics, BeyondCapacityExitsWith2) {
