@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "recio.hpp"
 #include "single.hpp"
 
 namespace stepctl {
@@ -16,8 +17,11 @@ inline bool usable(double V, double D) {
 
 // Double-precision form; leaves DTDZ2 = DT/(2·DZ·DZ) and DTDZ = DT/DZ of the
 // final DT and DZ.  The tests are exactly V·DTDZ > 0.5, then
-// (DTDZ2·D)/(V·DTDZ) < 0.5.  The caller checks usable(V, D) first.
+// (DTDZ2·D)/(V·DTDZ) < 0.5.  The caller checks usable(V, D) first; an
+// infinite DT is a deck beyond capacity.
 inline void STEPCTL(double V, double D, double& DT, double& DZ, double& DTDZ2, double& DTDZ) {
+    // Half of an infinite step is infinite: the loop would never settle.
+    if (!std::isfinite(DT)) recio::beyond_capacity("initial time step (DT) not finite");
     for (;;) {
         DTDZ2 = DT / ((DZ * 2) * DZ);
         DTDZ = DT / DZ;
@@ -37,6 +41,7 @@ inline void STEPCTL(double V, double D, double& DT, double& DZ, double& DTDZ2, d
 // the tests (DT/DZ)·V > 0.5 and D/((DZ·2)·V) < 0.5 are evaluated unrounded,
 // only the halved DT and DZ are stored.
 inline void STEPCTL(f32 V, f32 D, f32& DT, f32& DZ) {
+    if (!std::isfinite(double(DT))) recio::beyond_capacity("initial time step (DT) not finite");
     for (;;) {
         if ((double(DT) / double(DZ)) * double(V) > 0.5) {
             DT = double(DT) / 2;

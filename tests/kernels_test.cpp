@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 #include "kernels.hpp"
 #include "stepctl.hpp"
@@ -95,4 +96,24 @@ TEST(StepCtl, UnusableVelocityOrDispersion) {
     EXPECT_FALSE(stepctl::usable(-1, 1));
     EXPECT_FALSE(stepctl::usable(1, std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(stepctl::usable(std::numeric_limits<double>::quiet_NaN(), 1));
+}
+
+namespace {
+void infinite_step_double() {
+    recio::set_program("tester");
+    double DT = std::numeric_limits<double>::infinity(), DZ = 1, DTDZ2, DTDZ;
+    stepctl::STEPCTL(1.0, 1.0, DT, DZ, DTDZ2, DTDZ);
+}
+void infinite_step_single() {
+    recio::set_program("tester");
+    f32 DT = std::numeric_limits<double>::infinity(), DZ = 1;
+    stepctl::STEPCTL(f32(1), f32(1), DT, DZ);
+}
+}  // namespace
+
+TEST(StepCtl, InfiniteTimeStepIsBeyondCapacityNotAnEndlessLoop) {
+    EXPECT_EXIT(infinite_step_double(), ::testing::ExitedWithCode(2),
+                "tester: deck beyond capacity: initial time step \\(DT\\) not finite");
+    EXPECT_EXIT(infinite_step_single(), ::testing::ExitedWithCode(2),
+                "tester: deck beyond capacity: initial time step \\(DT\\) not finite");
 }

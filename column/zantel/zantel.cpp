@@ -1,6 +1,7 @@
 // ZANTEL run: deck, echo, grid, initial state, exchange time steps and prints.
 #include "zantel.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "capacity.hpp"
@@ -105,6 +106,7 @@ void derive_grid(State& s) {
     const double V = s.WFLX / s.RTH[1];
     if (!stepctl::usable(V, s.RD[1]))
         recio::beyond_capacity("water flux, moisture content or dispersion of layer 1 not positive");
+    // An infinite step stays infinite however often it is halved.
     stepctl::STEPCTL(V, s.RD[1], s.DT, s.DX, s.DTDZ2, s.DTDZ);
     s.DT = s.DT / 32;
     s.DX = s.DX / 32;

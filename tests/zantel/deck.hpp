@@ -1,6 +1,7 @@
 // Builds ZANTEL decks: labels in columns 1-66, reals in 67-86, counts in 67-69.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,12 +21,13 @@ struct Deck {
     std::vector<Layer> layers{{2, 0.5, 1.2, 1, 0.02, 3}};
 
     // The value in fixed notation, always with its decimal point (a field
-    // without one would take implied decimals), as many decimals as fit in 20.
+    // without one would take implied decimals), as many decimals as fit in 20;
+    // an infinite value as an exponent beyond the range of a double.
     static std::string real(double v) {
         char f[64];
         for (int d = 10; d >= 1; --d)
             if (std::snprintf(f, sizeof f, "%.*f", d, v) <= 20) break;
-        std::string field(f);
+        std::string field(std::isinf(v) ? (v > 0 ? "1.0E999" : "-1.0E999") : f);
         return std::string(66, ' ').replace(0, 5, "VALUE") + std::string(20 - field.size(), ' ') +
                field + "\r\n";
     }

@@ -233,6 +233,18 @@ TEST(ZantelRun, DeckBeyondCapacityIsRefused) {
     }
 }
 
+// A time step read as infinite never halves to a finite one in the step
+// control: refused as beyond capacity instead of halving without end (the run
+// is bounded here so that a hang fails the test).
+TEST(ZantelRun, InfiniteTimeStepIsRefused) {
+    Deck d;
+    d.DT = INFINITY;
+    auto r = testrun::run("cap_infinite_dt", "zantel", {{INPUT, d.text()}}, "timeout 20 ");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zantel: deck beyond capacity: initial time step (DT) not finite\n");
+    EXPECT_EQ(r.file(REPORT).substr(0, 16), "ZANTEL TEST DECK");
+}
+
 TEST(ZantelRun, GridsAtTheCapacityLimitsRun) {
     const struct {
         const char* name;
