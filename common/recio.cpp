@@ -454,10 +454,8 @@ bool numeric_text(std::string_view s, int implied, std::string& out) {
         } else if (!letter) {
             return false;
         }
-        if (i >= n) {
-            if (!letter) return false;
-        }
-        if (i < n && !(s[i] >= '0' && s[i] <= '9')) return false;
+        // The exponent's integer has at least one digit.
+        if (i >= n || !(s[i] >= '0' && s[i] <= '9')) return false;
         while (i < n && s[i] >= '0' && s[i] <= '9') {
             if (exp10 < 100000) exp10 = exp10 * 10 + (s[i] - '0');
             ++i;
