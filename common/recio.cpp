@@ -114,14 +114,17 @@ Unit& use_unit(int unit) {
     return u;
 }
 
+// Files are written out in large blocks; the console line by line, so that
+// progress lines show while a long run goes on.
 void append_record(Unit& u, const char* p, std::size_t n) {
     u.out.append(p, n);
+    bool line_end = !u.dollar;
     if (u.dollar) {
         u.dollar = false;
     } else {
         u.out.append("\r\n", 2);
     }
-    if (u.out.size() >= kFlushAt) flush_unit(u);
+    if (u.out.size() >= kFlushAt || (u.console && line_end)) flush_unit(u);
 }
 
 // ---- editing
