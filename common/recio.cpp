@@ -114,14 +114,17 @@ Unit& use_unit(int unit) {
     return u;
 }
 
+// Files are written out in large blocks; the console line by line, so that
+// progress lines show while a long run goes on.
 void append_record(Unit& u, const char* p, std::size_t n) {
     u.out.append(p, n);
+    bool line_end = !u.dollar;
     if (u.dollar) {
         u.dollar = false;
     } else {
         u.out.append("\r\n", 2);
     }
-    if (u.out.size() >= kFlushAt) flush_unit(u);
+    if (u.out.size() >= kFlushAt || (u.console && line_end)) flush_unit(u);
 }
 
 // ---- editing
@@ -454,10 +457,8 @@ bool numeric_text(std::string_view s, int implied, std::string& out) {
         } else if (!letter) {
             return false;
         }
-        if (i >= n) {
-            if (!letter) return false;
-        }
-        if (i < n && !(s[i] >= '0' && s[i] <= '9')) return false;
+        // The exponent's integer has at least one digit.
+        if (i >= n || !(s[i] >= '0' && s[i] <= '9')) return false;
         while (i < n && s[i] >= '0' && s[i] <= '9') {
             if (exp10 < 100000) exp10 = exp10 * 10 + (s[i] - '0');
             ++i;

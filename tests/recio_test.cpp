@@ -270,6 +270,27 @@ TEST(FormattedRead, ImpliedDecimalsBlanksAndShortLines) {
     EXPECT_EQ(v[8], 12e-3);
 }
 
+TEST(FormattedRead, ExponentFormsSignsAndSlashes) {
+    deck("   1.5Q2\n"
+         "   -.5-1\n"
+         "   5 D 1\n"
+         "    +   \n"
+         "HEAD\n"
+         "  -42\n");
+    double v[5] = {};
+    recio::read<"(F8.2)">(8, recio::items(v, 1, 4));
+    EXPECT_EQ(v[1], 150.0);
+    EXPECT_EQ(v[2], -0.05);
+    EXPECT_EQ(v[3], 0.5);    // 5 with two implied decimals, times ten
+    EXPECT_EQ(v[4], 0.0);    // a lone sign reads as zero
+    recio::Chars<4> head;
+    int n = 0;
+    recio::read<"(A4/TR2,I3)">(8, head, n);
+    recio::close(8);
+    EXPECT_EQ(head.view(), "HEAD");
+    EXPECT_EQ(n, -42);
+}
+
 TEST(FormattedRead, ConversionIsCorrectlyRoundedToTheItemPrecision) {
     deck("  0.1   0.1\n");
     double d = 0;
@@ -363,6 +384,46 @@ TEST(ListRead, TitlesNullsRepeatsAndSlash) {
     recio::close(8);
 }
 
+TEST(ListRead, SeparatorsAroundCommasLineEndsAndSlashes) {
+    // Four real items, each -1 before the read; a null keeps it.
+    struct {
+        const char* text;
+        float want[4];
+    } const cases[] = {
+        {"3*,5\n", {-1, -1, -1, 5}},              // r* then its comma separator
+        {"  \t 2*  , 8 9\n", {-1, -1, 8, 9}},     // blanks and tabs around the comma
+        {"1,\n,3 4\n", {1, -1, 3, 4}},            // a comma at the line end, a comma opening the next
+        {"1\n\n  ,2 3 4\n", {1, 2, 3, 4}},        // line ends then a comma: one separator
+        {",,7 / 9\n", {-1, -1, 7, -1}},           // leading nulls; the slash ends the statement
+        {"1.5e0 2d1 3q-1 4-1\n", {1.5f, 20, 0.3f, 0.4f}},  // exponent letters, sign-only exponent
+        {"2*0.5 1/\n", {0.5f, 0.5f, 1, -1}},      // a slash straight after a value
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        deck(std::string(c.text) + "99 99 99 99\n");
+        float v[5] = {0, -1, -1, -1, -1};
+        recio::list_read(8, recio::items(v, 1, 4));
+        recio::close(8);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(v[i + 1], c.want[i]) << "item " << i + 1;
+    }
+}
+
+TEST(ListRead, QuotedAndUndelimitedCharacterValues) {
+    deck("\"say \"\"hi\"\"\" 'it''s' 2*'a b'\n"
+         "WORD1/WORD2\n");
+    recio::Chars<8> c[5];
+    recio::list_read(8, recio::items(c, 1, 4));
+    EXPECT_EQ(c[1].view(), "say \"hi\"");
+    EXPECT_EQ(c[2].view(), "it's    ");
+    EXPECT_EQ(c[3].view(), "a b     ");
+    EXPECT_EQ(c[4].view(), "a b     ");
+    recio::Chars<6> w1, w2("KEEP");
+    recio::list_read(8, w1, w2);
+    recio::close(8);
+    EXPECT_EQ(w1.view(), "WORD1 ");
+    EXPECT_EQ(w2.view(), "KEEP  ");   // the slash ended the statement
+}
+
 TEST(ListRead, TwoWordLabelPutsSecondWordIntoNextItem) {
     deck("PORE VOLUME 3.5\n");
     recio::Chars<50> label;
@@ -386,6 +447,16 @@ void read_letter_in_numeric_field() {
     double v;
     recio::read<"(TR50,E10.6)">(8, v);
 }
+void read_fixed(const char* line, bool integer) {
+    recio::set_program("tester");
+    deck(line);
+    double v;
+    int k;
+    if (integer)
+        recio::read<"(I6)">(8, k);
+    else
+        recio::read<"(F6.2)">(8, v);
+}
 void read_empty_deck() {
     recio::set_program("tester");
     deck("");
@@ -398,9 +469,9 @@ void list_read_past_end() {
     float a, b, c;
     recio::list_read(8, a, b, c);
 }
-void list_read_bad_number() {
+void list_read_bad_number(const char* line) {
     recio::set_program("tester");
-    deck("1.5 abc\n");
+    deck(line);
     float a, b;
     recio::list_read(8, a, b);
 }
@@ -416,6 +487,21 @@ TEST(Diagnostics, LetterInNumericFieldEndsWith64AndKeepsReport) {
     EXPECT_EQ(slurp(scratch("report64.txt")), "written before\r\n");
 }
 
+TEST(Diagnostics, MalformedFixedFieldsEndWith64) {
+    const struct {
+        const char* line;
+        bool integer;
+    } cases[] = {{"1.2.3\n", false}, {"  E5\n", false}, {"  12+\n", false}, {"  1.0\n", true},
+                 {"  1-2\n", true},
+                 // an exponent letter without its integer
+                 {"  1.5E\n", false}, {" 2.D+\n", false}, {"  3 Q \n", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EXIT(read_fixed(c.line, c.integer), ::testing::ExitedWithCode(64),
+                    "tester: severe \\(64\\): input conversion error");
+    }
+}
+
 TEST(Diagnostics, EndOfDeckEndsWith24) {
     EXPECT_EXIT(read_empty_deck(), ::testing::ExitedWithCode(24),
                 "tester: severe \\(24\\): end-of-file during read, unit 8, file /");
@@ -423,8 +509,10 @@ TEST(Diagnostics, EndOfDeckEndsWith24) {
 }
 
 TEST(Diagnostics, BadListValueEndsWith59) {
-    EXPECT_EXIT(list_read_bad_number(), ::testing::ExitedWithCode(59),
+    EXPECT_EXIT(list_read_bad_number("1.5 abc\n"), ::testing::ExitedWithCode(59),
                 "tester: severe \\(59\\): list-directed I/O syntax error, unit 8");
+    EXPECT_EXIT(list_read_bad_number("1.5 2.5E\n"), ::testing::ExitedWithCode(59),
+                "tester: severe \\(59\\)");
 }
 
 TEST(Diagnostics, BeyondCapacityExitsWith2) {

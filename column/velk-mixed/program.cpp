@@ -1,5 +1,7 @@
 // VELK-MIXED run order: files, deck, echo, derived grid and schedule, and the
 // time loop of flow steps, print intervals and flow interruptions.
+#include <cmath>
+
 #include "capacity.hpp"
 #include "formats.hpp"
 #include "stepctl.hpp"
@@ -56,7 +58,7 @@ void derive_grid() {
         recio::beyond_capacity("water flux over moisture content (WFLX/TH) and D must be positive");
     stepctl::STEPCTL(s.V, s.D, s.DT, s.DZ, s.DTDZ2, s.DTDZ);
     s.NZ = deck::checked_int(s.COL / s.DZ, "depth intervals (COL/DZ) beyond 32 bits");
-    if (s.NZ + 1 > MAXNODE) recio::beyond_capacity("more than 12001 nodes (NZ + 1)");
+    if (s.NZ > MAXNODE - 1) recio::beyond_capacity("more than 12001 nodes (NZ + 1)");
     if (s.NZ < 2) recio::beyond_capacity("fewer than 2 depth intervals (NZ)");
     s.DT = s.DT / 2;
     s.DTDZ2 = s.DT / ((s.DZ * 2) * s.DZ);

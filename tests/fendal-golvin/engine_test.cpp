@@ -330,3 +330,44 @@ TEST(Cellstep, FiveInterruptionsEachStopTheFlowInTurn) {
     EXPECT_NEAR(s.T - s.TFLOW, 6, 0.1);
     EXPECT_EQ(s.IWIN, 5);
 }
+
+// Ten steps with fast reactions on every phase (an empty sink and S1, S3 to
+// start with, so the first increments show in full), a Freundlich equilibrium phase, the flow
+// running and the pulse ending at the eighth step, against the state worked
+// out separately from the written formulas in the same double arithmetic: a
+// change of order or grouping in the passes, the sink, the re-partition, the
+// mixing or the balances moves the last bits.
+TEST(Cellstep, TenStepsFollowTheWrittenFormulasToTheLastBit) {
+    FLOW& s = cell();
+    s.VOLUME = 9.57;
+    s.MASS = 1.51;
+    s.QFLOW = 58.9;
+    s.CI = 3.1;
+    s.CS = 5.3;
+    s.CA = 0.47;
+    s.TPULSE = 0.13;
+    s.S2 = 2.3;
+    s.RP = {.KD = 0.83, .NEQ = 0.71, .K1 = 7.31, .K2 = 2.38, .NS1 = 0.61, .K3 = 5.23, .K4 = 3.91,
+            .NS2 = 0.93, .K5 = 4.3, .K6 = 2.9, .KS = 1.03, .CAP = 0, .FSITE = 0};
+    start(s);
+    EQUIL(s, false);
+    EXPECT_EQ(s.C, 0x1.69bfb0acd2686p+1);
+    EXPECT_EQ(s.SE, 0x1.bc4aa0289aae0p+0);
+    EXPECT_EQ(s.CN, 3.1);   // the first passes start from C0
+    for (int n = 1; n <= 10; ++n) {
+        CELLSTEP(s);
+        EXPECT_EQ(s.CS, n < 8 ? 5.3 : 0.47) << "step " << n;
+    }
+    EXPECT_EQ(s.T, 0x1.9999990000000p-3);
+    EXPECT_EQ(s.TFLOW, 0x1.70a3d68000000p-3);   // the first step credits none
+    EXPECT_EQ(s.C, 0x1.4e7ce54b66392p+0);
+    EXPECT_EQ(s.CN, 0x1.6c8d0e48ddae6p+0);
+    EXPECT_EQ(s.SE, 0x1.1118b196a6d17p+0);
+    EXPECT_EQ(s.S1, 0x1.7d773b35bba8ep+3);
+    EXPECT_EQ(s.S2, 0x1.eab860ecac72fp+2);
+    EXPECT_EQ(s.S3, 0x1.025b4a2d10665p+2);
+    EXPECT_EQ(s.SIR, 0x1.56dfccdd854e0p+1);
+    EXPECT_EQ(s.ST, 0x1.b5ee0d1668219p+4);
+    EXPECT_EQ(s.TINPUT, 0x1.6aeb113eb9ba6p+5);
+    EXPECT_EQ(s.EFFEL, 0x1.ae33343efaaadp+4);
+}

@@ -41,15 +41,19 @@ std::string fixture(const std::string& dir, const std::string& file) {
 // columns and no print interval) and one stirred-flow case with an
 // interruption, every value of which is checked by hand: the KD split halves
 // C0, nothing else moves, and VFLOW stalls for the 50 steps that start in the
-// window from 0.1 to 0.2 minutes.
+// window from 0.1 to 0.2 minutes.  Then a stirred-flow case in which every
+// phase moves: a Freundlich split, fast kinetics, the sink, a pulse that ends
+// after one minute of flow and three interruptions, with 13 steps a print
+// (0.25 minutes is a little over 12.5 steps); its rows and plot rows were
+// worked out separately from the step formulas.
 TEST(Programs, ReportPlotAndConsoleMatchTheHandCheckedFixtures) {
     const struct {
         int prog;
         const char* dir;
-    } cases[] = {{0, "fendal-layout"}, {1, "golvin-layout"}};
+    } cases[] = {{0, "fendal-layout"}, {1, "golvin-layout"}, {1, "golvin-reacting"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dir);
-        auto r = run(c.prog, "fixture", fixture(c.dir, DECK[c.prog]));
+        auto r = run(c.prog, std::string("fixture_") + c.dir, fixture(c.dir, DECK[c.prog]));
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.file(REPORT[c.prog]), testrun::crlf(fixture(c.dir, "report.txt")));

@@ -434,3 +434,20 @@ TEST(VelkFinal, PrintIntervalBelowDtEndsTheTableAfterTwoRows) {
     EXPECT_EQ(rows[0].substr(0, 10), "   0.00500");   // 0.01·2/4
     EXPECT_EQ(rows[1].substr(0, 10), "   0.01000");
 }
+
+TEST_P(BothBuilds, FinalRowValueRoundedBeforeEditing) {
+    // V/V0 = (TNEXT·WFLX)/PVOL = 1.33998001·3/4 is 1.0049850... in double and
+    // 1.0049849 in single precision: the row shows 1.00498.
+    const Build& b = GetParam();
+    Deck d = fitdeck::base_deck(b.kebro);
+    d.sets[0].WFLX = 3;
+    simulate_observations(b, d);
+    d.TPRINT = 1.33998001;
+    d.MAXIT = 0;
+    auto r = run(b, "final_rounding", d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto rows = section(r.file(b.report), "    V/V0     PREDICTED    RECOVERY", 1, 2);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 10), "   1.00498");
+    EXPECT_EQ(rows[1].substr(0, 10), "   2.00997");   // 2.67996001·3/4
+}

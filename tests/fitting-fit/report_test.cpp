@@ -161,3 +161,112 @@ TEST(StatisticsReport, NineCodesWrapAfterEight) {
               std::string::npos)
         << report;
 }
+
+namespace {
+
+// Node values of a six-node profile: the end nodes hold values of their own,
+// which KEBRO-FIT replaces by those of their neighbours.
+void set_profile(fitting::State& S) {
+    S.NZ = 5;
+    S.DZ = 0.05;   // single precision: 0.0500000007450580596923828125
+    const double se[] = {9, 1, 0.5, 2, 1.25, 7};
+    const double s1[] = {9, 0.0005, 0.25, 0.5, 0.0005, 7};
+    const double s2[] = {9, 0, 0.125, 0.25, 0, 7};
+    const double s3[] = {9, 0, 0.0625, 0.125, 0, 7};
+    const double sir[] = {9, 0, 0.03125, 0.0625, 0, 7};
+    for (int i = 1; i <= 6; ++i) {
+        S.SE[i] = se[i - 1];
+        S.S1N[i] = s1[i - 1];
+        S.S2N[i] = s2[i - 1];
+        S.S3N[i] = s3[i - 1];
+        S.SIRN[i] = sir[i - 1];
+    }
+}
+
+std::string profile_head(const char* title, const char* last1, const char* last2, int hyphens) {
+    const std::string stars72(72, '*');
+    return "\n\n " + stars72 + "\n\n                      " + title + "\n\n " + stars72 +
+           "\n\n   COLUMN  EQUIL  KINETIC  KINETIC  KINETIC  IRREV   " + last1 +
+           "\n   LENGTH  PHASE  PHASE 1  PHASE 2  PHASE 3   SINK   " + last2 +
+           "\n            SE      S1       S2       S3      SIR       \n"
+           "    CM   ----------------------MG/KG" + std::string(hyphens, '-') + "\n\n";
+}
+
+}  // namespace
+
+// The depth (i − 1)·DZ and the last column are rounded to single precision
+// before they are edited: 5·DZ is 0.25 (not 0.2500000037, which would give
+// 0.3), and 1 + 0.0005 is 1.0004999637603760 (not 1.0005000000237, which
+// would give 1.001).
+TEST(SoilProfile, VelkMimFitTotalsEveryNodeAsItStands) {
+    fitting::State& S = fittest::fresh();
+    set_profile(S);
+    fitting::Config cfg{};
+    cfg.build = fitting::Build::VELK_MIM_FIT;
+    auto [report, plot] = capture("profile_velk", [&] { fitting::SOIL_PROFILE(S, cfg); });
+    const std::string want =
+        profile_head("ATRAZINE REMAIN IN SOIL COLUMN", "TOTAL", "SORBED", 22) +
+        "    0.0   9.0000  9.0000   9.000    9.000    9.000   45.000\n"
+        "    0.1   1.0000  0.0005   0.000    0.000    0.000    1.000\n"
+        "    0.1   0.5000  0.2500   0.125    0.062    0.031    0.969\n"
+        "    0.2   2.0000  0.5000   0.250    0.125    0.062    2.938\n"
+        "    0.2   1.2500  0.0005   0.000    0.000    0.000    1.250\n"
+        "    0.2   7.0000  7.0000   7.000    7.000    7.000   35.000\n";
+    EXPECT_EQ(report, testrun::crlf(want));
+    EXPECT_EQ(double(S.SE[1]), 9.0);   // the end nodes keep their values
+    EXPECT_TRUE(plot.empty());
+}
+
+TEST(SoilProfile, KebroFitShowsEndNodesAsNeighboursAndTheOccupiedFraction) {
+    fitting::State& S = fittest::fresh();
+    set_profile(S);
+    S.X[4] = 4;   // CAP
+    fitting::Config cfg{};
+    cfg.build = fitting::Build::KEBRO_FIT;
+    auto [report, plot] = capture("profile_kebro", [&] { fitting::SOIL_PROFILE(S, cfg); });
+    const std::string want =
+        profile_head("ATRAZINE REMAIN IN SOIL PHASES", "OCCUPIED", "  SITES", 18) +
+        "    0.0   1.0000  0.0005   0.000    0.000    0.000    0.250\n"
+        "    0.1   1.0000  0.0005   0.000    0.000    0.000    0.250\n"
+        "    0.1   0.5000  0.2500   0.125    0.062    0.031    0.242\n"
+        "    0.2   2.0000  0.5000   0.250    0.125    0.062    0.734\n"
+        "    0.2   1.2500  0.0005   0.000    0.000    0.000    0.313\n"
+        "    0.2   1.2500  0.0005   0.000    0.000    0.000    0.313\n";
+    EXPECT_EQ(report, testrun::crlf(want));
+    // The node arrays keep the replaced end values.
+    EXPECT_EQ(double(S.SIRN[1]), 0.0);
+    EXPECT_EQ(double(S.SE[6]), 1.25);
+    EXPECT_EQ(double(S.S1N[6]), double(0.0005f));
+}
+
+TEST(StatisticsReport, CorrelationAndDifferenceRoundedBeforeEditing) {
+    // The correlation quotient is -0.46022149... in double and -0.46022147
+    // in single precision; COBS − CSIM is 76.02744... in double and 76.02745
+    // in single precision.  The report shows the single-precision values.
+    fitting::State& S = fittest::fresh();
+    S.NP = 2;
+    S.PCODE[1] = recio::Chars<4>("K1");
+    S.PCODE[2] = recio::Chars<4>("K2");
+    S.IFIT[1] = 8;
+    S.IFIT[2] = 9;
+    S.X[8] = 1;
+    S.X[9] = 1;
+    S.AC[1][1] = 3.46457815;
+    S.AC[1][2] = S.AC[2][1] = 1.37429118;
+    S.AC[2][2] = 2.5737915;
+    S.NOB = 4;
+    const double cobs[] = {76.216301, 1, 2, 3}, csim[] = {0.188851804, 1, 2, 3};
+    for (int k = 1; k <= 4; ++k) {
+        S.TOBS[k] = k;
+        S.COBS[k] = cobs[k - 1];
+        S.CSIM[k] = csim[k - 1];
+    }
+    S.SSQ = 5776;
+    auto [report, plot] = capture("stats_rounding", [&] {
+        fitting::STATISTICS(S);
+        fitting::OBSERVATION_TABLE(S);
+    });
+    EXPECT_NE(report.find("\r\n    K2      -.460221     1.000000\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\n     1.0000     76.2163      0.1889     76.0275  "), std::string::npos)
+        << report;
+}

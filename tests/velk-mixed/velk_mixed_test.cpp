@@ -151,6 +151,19 @@ TEST(VelkMixedFiles, DeckBeyondCapacityIsRefused) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST(VelkMixedFiles, TimeStepBeyondTheRangeOfARealIsRefused) {
+    // 1.0E999 reads as an infinite DT, which halving never brings down: the
+    // step control would loop for ever.  The run is limited so that a hang
+    // shows as a failure (status 124) rather than stalling the suite.
+    std::string text = deck({Case{}});
+    const auto at = text.find("DT  ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 50, 10, "   1.0E999");
+    auto r = run("capacity_dt_infinite", text, "timeout 20 ");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "velk-mixed: deck beyond capacity: initial time step (DT) not finite\n");
+}
+
 TEST(VelkMixedFiles, LargeGridWarningFromNz500) {
     // DZ = 1/32 cm stays; COL/DZ gives NZ exactly.
     for (auto [col, warned] : {std::pair{15.625, true}, std::pair{15.59375, false}}) {
@@ -460,6 +473,22 @@ TEST(VelkMixedReport, ShortReactiveCaseWithOneInterruption) {
     EXPECT_EQ(r.file("VELK-MIXED-OUTPUT.DAT"), crlf(fixture("short-output.txt")));
     EXPECT_EQ(r.file("VELK-MIXED-PLOT.DAT"), crlf(fixture("short-plot.txt")));
     EXPECT_EQ(r.out, crlf(fixture("short-console.txt")));
+}
+
+// Two cases on different grids, the expected files computed independently of
+// the program, statement by statement from the deck: case 1 starts below the
+// concentration threshold with one pass per step, its first interruption is
+// shorter than half a step (no interruption step, still reported) and its
+// second comes after the end of the pulse; case 2 runs on a shorter grid with
+// three passes per step, its whole sorbent in fraction 2, no interruption (the
+// schedule of case 1 does not carry over) and a partial last print interval.
+TEST(VelkMixedReport, TwoCasesOnDifferentGrids) {
+    auto r = run("fixture_two_cases", fixture("two-case-deck.dat"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.file("VELK-MIXED-OUTPUT.DAT"), crlf(fixture("two-case-output.txt")));
+    EXPECT_EQ(r.file("VELK-MIXED-PLOT.DAT"), crlf(fixture("two-case-plot.txt")));
+    EXPECT_EQ(r.out, crlf(fixture("two-case-console.txt")));
+    EXPECT_EQ(r.file("UNIT3.DAT"), UNIT3_HEADING);
 }
 
 }  // namespace

@@ -307,6 +307,51 @@ TEST(VelklThresholds, RetentionKineticAndCorrection) {
     EXPECT_GT(s->DEF[3], plain);   // strong retardation leaves less correction
 }
 
+// The node formulas of a pass, each in the grouping of the scheme, at one
+// interior node with every parameter and every phase non-zero: the corrected
+// dispersion with its retardation factor, the retention terms of the row and
+// the trapezoid update of S1 and S2.  Compared bit for bit, so a regrouped
+// product or a moved halving shows even where the print would hide it.
+TEST(VelklPass, NodeFormulasInTheirGrouping) {
+    const Profile u{.CL = {6}, .KD = 0.7, .NEQ = 0.8, .K1 = 0.3, .K2 = 0.11, .W = 0.7,
+                    .K3 = 0.2, .K4 = 0.05, .U = 0.6, .KS = 0.013, .K5 = 0.1, .K6 = 0.02};
+    auto s = u.make();
+    const int J = 4, I = J - 1;
+    const double TH = 0.5, ROU = 1.5, D = 4, V = 2, DT = 0.1, DZ = 1;
+    const double C = 0.37, CN = 0.41, S1 = 0.013, S1N = 0.017, S2 = 0.007, S2N = 0.009, S3 = 0.003;
+    s->C[J] = C;
+    s->CN[J] = CN;
+    s->S1[J] = S1;
+    s->S1N[J] = S1N;
+    s->S2[J] = S2;
+    s->S2N[J] = S2N;
+    s->S3[J] = S3;
+
+    velkl::correct_dispersion(*s);
+    const double CAV = (CN + C) * 0.5;
+    const double RETF = ((ROU * 0.7) / TH) * 0.8 / std::pow(CAV, 1 - 0.8) + 1;
+    EXPECT_EQ(s->DEF[J], (V * 0.5) * (DZ - (DT * V) / RETF) + D);
+
+    velkl::assemble_rows(*s);
+    const double diag = s->DIAG[I], rhs = s->RHS[I];
+    velkl::retention_terms(*s);
+    const double RA = ((0.8 * ROU) * 0.7) / TH;
+    const double CAVR = (C + CN) * 0.5;
+    const double RET = std::pow(CAVR, 0.8 - 1) * RA;
+    const double P1 = std::pow(CAVR, 0.7), P2 = std::pow(CAVR, 0.6);
+    EXPECT_EQ(s->DIAG[I], RET + diag);
+    double R = (rhs - (0.3 * P1 - ((ROU / TH) * 0.11 * (S1 + S1N)) / 2) * DT) -
+               (0.2 * P2 - ((ROU / TH) * 0.05 * (S2 + S2N)) / 2) * DT;
+    R = (RET * C + R) - ((DT * 0.013) * (C + CN)) / 2;
+    EXPECT_EQ(s->RHS[I], R);
+
+    velkl::kinetic_phases(*s);
+    const double Q1 = std::pow((C + CN) / 2, 0.7), Q2 = std::pow((C + CN) / 2, 0.6);
+    EXPECT_EQ(s->S1N[J], ((TH / ROU) * 0.3 * Q1 - ((S1 + S1N) * 0.11) / 2) * DT + S1);
+    EXPECT_EQ(s->S2N[J],
+              (DT * 0.02) * S3 + ((((TH / ROU) * (DT * 0.2)) * Q2 + S2) - (((0.05 + 0.1) * DT) * (S2 + S2N)) / 2));
+}
+
 // ---------------------------------------------------------------- steps
 
 // The pulse ends at the first step whose nominal time TNOW = K·DT + (J−1)·TPRINT

@@ -76,6 +76,22 @@ Deck balance_deck(double DZ, double DT, const Layer& layer) {
 
 }  // namespace
 
+// A two-layer deck with every retention process, three passes per step, step
+// control that halves DT and DZ, an interface row, and a pulse that ends
+// inside the first print interval.  The expected report, console and plot
+// file were computed outside this program, by a separate implementation of
+// the layer mapping, the time step and the print written from the formulas
+// and formats alone; they pin every printed digit, so a formula evaluated in
+// another grouping, a threshold, or a value printed at the wrong time shows.
+TEST(VelklProgram, ReactiveTwoLayerReportByteForByte) {
+    auto r = run("reactive_two_layer", testrun::slurp(FIXTURE_DIR "/reactive-deck.txt"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.file("VELKL-OUTPUT.DAT"), testrun::crlf(testrun::slurp(FIXTURE_DIR "/reactive-report.txt")));
+    EXPECT_EQ(r.out, testrun::crlf(testrun::slurp(FIXTURE_DIR "/reactive-console.txt")));
+    EXPECT_EQ(r.file("VELKL-PLOT.DAT"), testrun::crlf(testrun::slurp(FIXTURE_DIR "/reactive-plot.txt")));
+}
+
 // NLOOP = 0: the report holds the title, the echo and the increments only,
 // the console nothing, the plot file its two heading lines.
 TEST(VelklProgram, NoPrintIntervalWritesEchoOnly) {
