@@ -79,6 +79,7 @@ void ECHO(const FLOWCONFIG& cfg) {
             OUT, i, s.TSTOPF[i], s.STOPDURA[i]);
 }
 
+// Heading of the result table: titles, symbols and units of the row columns.
 void HEADING(int unit) {
     recio::write<"(//////92('*')//' ',TR27,'SIMULATION RESULTS'//92('*')//"
                  "TR1,' TIME    FLOW    SOLUTION   EQUIL    KINETIC  KINETIC   KINETIC    IRREV.    TOTAL  % MASS'/"
@@ -87,6 +88,8 @@ void HEADING(int unit) {
                  "TR9,'--MG/L--',TR2,'--------------------MG/KG-------------------------------------')">(unit);
 }
 
+// One result row: time (min), flow volume, C (mg/L), the sorbed phases and
+// their sum (mg/kg), and the balance MB (% of the solute in and initially held).
 void ROW(int unit) {
     const FLOW& s = S;
     recio::write<"(TR1,F7.2,TR1,F8.3,TR1,F9.4,TR1,F10.3,TR1,6(F8.3,TR1))">(
