@@ -157,7 +157,7 @@ void edit_fixed(std::string& f, int w, int d, double v) {
         fit_right(v < 0 ? "-Infinity" : "Infinity");
         return;
     }
-    // glibc rounds the exact binary value, halfway cases to even.
+    // The C library's %.*f rounds the exact binary value, halfway cases to even.
     char stack_buf[512];
     std::string heap;
     char* buf = stack_buf;
