@@ -19,15 +19,11 @@
 
 #include "recio.hpp"
 #include "records.hpp"
+#include "step_size.hpp"
 
 namespace reactor {
 
 inline constexpr int MAXNS = 5;   // flow interruptions of one case
-
-// The time step: the single-precision value of 0.02 min, or a tenth of it
-// (divided in double) when the print interval is shorter than ten steps.
-inline constexpr double DTBIG = static_cast<double>(0.02f);
-inline constexpr double DTSMALL = DTBIG / 10;
 
 // The lower bound of the joint solution + equilibrium amount, as a
 // concentration, below which EQUIL leaves the cell as it is: the

@@ -105,9 +105,7 @@ void RUNCASE(const FLOWCONFIG& cfg) {
     READCASE(cfg);
     SETWIN(s);
 
-    // Ten steps at least per print interval; equality keeps the larger step.
-    s.DT = DTBIG;
-    if (s.TPRINT / 10 < DTBIG) s.DT = DTSMALL;
+    s.DT = step_size(s.TPRINT);
 
     ECHO(cfg);
     recio::list_write(recio::CONSOLE, "--------  Execution  Begins  ------------");

@@ -4,21 +4,11 @@
 #include <string>
 
 #include "capacity.hpp"
+#include "step_size.hpp"
 
 namespace mirtas {
 
 State st;
-
-namespace {
-constexpr double DT_LARGE = 0.019999999552965164;   // 0.02 as held in single precision
-}
-
-// Fixed time step DT (h).  A print interval shorter than ten large steps gets
-// steps ten times smaller; exactly ten keeps the large step.
-double time_step(double TPRINT) {
-    if (TPRINT / 10 < DT_LARGE) return DT_LARGE / 10;
-    return DT_LARGE;
-}
 
 // Banner of the report and the console.
 void banner(int unit) {
@@ -75,7 +65,7 @@ void init_case() {
     st.R.K3 = 0;
     st.R.K4 = 0;
     st.R.FSITE = 1.0;
-    st.DT = time_step(st.TPRINT);
+    st.DT = reactor::step_size(st.TPRINT);
     st.SIR = 0;
     st.S2 = 0;
     st.S1 = st.S;

@@ -61,9 +61,6 @@ struct State {
 
 extern State st;
 
-// Fixed time step, h: the single-precision 0.02, or a tenth of it when a
-// print interval would hold fewer than ten such steps.
-double time_step(double TPRINT);
 
 void banner(int unit);
 void read_head();
