@@ -26,14 +26,9 @@ public:
         // One row when the step is the one of the next print time.
         const double due = double(S.TNEXT) / double(S.DT);
         if (deck::int_fits(due) && R.ITS == static_cast<int>(due)) {
-            MASSBAL(S, R.CMO, R.CMN, R.CIMO, R.CIMN, R.SMASS, R.CMASS, R.AREA);
             const f32 VV0 = (S.TNEXT * R.WFLX) / S.PVOL;
             const f32 PRED = R.CMN[S.NZ + 1] / R.CS;
-            // Solute of the current data set found in the effluent and the
-            // column, in per cent of its input.
-            const f32 TOTAL = R.EFFEL + R.SMASS + R.CMASS;
-            const f32 RECOVERY = (((TOTAL - R.EFFEL0) - R.TOTCOL0) * 100) / (R.TINPUT - R.TINPUT0);
-            recio::write<"(3(F10.5,TR2))">(6, VV0, PRED, RECOVERY);
+            recio::write<"(3(F10.5,TR2))">(6, VV0, PRED, fitting::RECOVERY(S, R));
             S.TNEXT = S.TNEXT + TPRINT_;
         }
         // KEBRO-FIT keeps the sorbed profile at the last step of the pulse.

@@ -192,6 +192,12 @@ void COLUMN_RUN(State& S, const Config& cfg, const Params& X, ColumnRun& R, doub
     }
 }
 
+f32 RECOVERY(State& S, ColumnRun& R) {
+    MASSBAL(S, R.CMO, R.CMN, R.CIMO, R.CIMN, R.SMASS, R.CMASS, R.AREA);
+    const f32 TOTAL = R.EFFEL + R.SMASS + R.CMASS;
+    return (((TOTAL - R.EFFEL0) - R.TOTCOL0) * 100) / (R.TINPUT - R.TINPUT0);
+}
+
 namespace {
 
 // The observation of the step: simulated C/C0 at the outlet, the mass
@@ -205,9 +211,7 @@ struct Observe final : StepReport {
         for (int k = 1; k <= S.NOB; ++k) {
             if (R.ITIME[k] != R.ITS) continue;
             CSIM[k] = R.CMN[S.NZ + 1] / R.CS;
-            MASSBAL(S, R.CMO, R.CMN, R.CIMO, R.CIMN, R.SMASS, R.CMASS, R.AREA);
-            const f32 TOTAL = R.EFFEL + R.SMASS + R.CMASS;
-            RECV[k] = (((TOTAL - R.EFFEL0) - R.TOTCOL0) * 100) / (R.TINPUT - R.TINPUT0);
+            RECV[k] = RECOVERY(S, R);
             EREV[k] = (R.EFFEL * 100) / R.TINPUT;
             return;
         }

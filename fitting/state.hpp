@@ -165,6 +165,11 @@ void ECHO_AND_START(State& S, const Config& cfg);
 // at every observation the run serves; may halve DT and DZ.
 void PDECN(State& S, const Config& cfg, const Params& X, ObsArr& CSIM, ObsArr& RECV, ObsArr& EREV);
 
+// Mass recovery of the current data set at this step of a run, in per cent of
+// its input: what the effluent and the column hold (MASSBAL, stored into
+// R.SMASS and R.CMASS) beyond what they held when the set became current.
+f32 RECOVERY(State& S, ColumnRun& R);
+
 // What a column run does at its report point each step: after the effluent and
 // input counts (step 4.5), before the end-of-step update.
 struct StepReport {
