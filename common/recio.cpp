@@ -149,53 +149,33 @@ void edit_fixed(std::string& f, int w, int d, double v) {
             f.append(s);
         }
     };
-    if (std::isnan(v)) {
-        fit_right("NaN");
-        return;
+    auto stars = [&] { f.assign(static_cast<std::size_t>(w), '*'); };
+    if (std::isnan(v)) return fit_right("NaN");
+    if (std::isinf(v)) return fit_right(v < 0 ? "-Infinity" : "Infinity");
+    // The C library's %.*f rounds the exact binary value, halfway cases to
+    // even; '#' keeps the decimal point when d is 0.  The digits go behind two
+    // spare places for a sign and a leading 0.  A text that does not fit the
+    // buffer (over 400 characters) fits no field of the programs either.
+    char buf[2 + 400];
+    char* digits = buf + 2;
+    int n = std::snprintf(digits, sizeof buf - 2, "%#.*f", d, std::fabs(v));
+    if (n < 0 || n >= static_cast<int>(sizeof buf - 2)) return stars();
+    const bool neg = std::signbit(v) && std::strpbrk(digits, "123456789") != nullptr;
+    // Below 1 the text starts "0.": the 0 is dropped and put back only when
+    // the field has room for it together with the sign.
+    const bool below_one = digits[0] == '0';
+    char* s = below_one ? digits + 1 : digits;
+    int len = below_one ? n - 1 : n;
+    if (len + (neg ? 1 : 0) > w) return stars();
+    if (below_one && len + (neg ? 1 : 0) < w) {
+        *--s = '0';
+        ++len;
     }
-    if (std::isinf(v)) {
-        fit_right(v < 0 ? "-Infinity" : "Infinity");
-        return;
+    if (neg) {
+        *--s = '-';
+        ++len;
     }
-    // The C library's %.*f rounds the exact binary value, halfway cases to even.
-    char stack_buf[512];
-    std::string heap;
-    char* buf = stack_buf;
-    int n = std::snprintf(stack_buf, sizeof stack_buf, "%.*f", d, std::fabs(v));
-    if (n >= static_cast<int>(sizeof stack_buf)) {
-        heap.resize(static_cast<std::size_t>(n) + 1);
-        std::snprintf(heap.data(), heap.size(), "%.*f", d, std::fabs(v));
-        buf = heap.data();
-    }
-    std::string_view digits(buf, static_cast<std::size_t>(n));
-    bool zero = true;
-    for (char c : digits)
-        if (c >= '1' && c <= '9') zero = false;
-    bool neg = std::signbit(v) && !zero;
-    // integer part and fraction
-    std::size_t dot = digits.find('.');
-    std::string_view ip = dot == std::string_view::npos ? digits : digits.substr(0, dot);
-    std::string_view fr = dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1);
-    bool below_one = (ip == "0");
-    std::string s;
-    if (neg) s += '-';
-    if (!below_one) s.append(ip);
-    s += '.';
-    s.append(fr);
-    if (static_cast<int>(s.size()) > w) {
-        f.assign(static_cast<std::size_t>(w), '*');
-        return;
-    }
-    if (below_one && static_cast<int>(s.size()) < w) {
-        // room for the 0 before the decimal point as well as the sign
-        std::string t;
-        t.reserve(s.size() + 1);
-        if (neg) t.push_back('-');
-        t.push_back('0');
-        t.append(s, neg ? 1 : 0, std::string::npos);
-        s.swap(t);
-    }
-    fit_right(s);
+    fit_right(std::string_view(s, static_cast<std::size_t>(len)));
 }
 
 [[noreturn]] void bad_statement(const char* what) {
@@ -266,7 +246,7 @@ void fatal(std::string_view text, int status) {
 
 // ---------------------------------------------------------------- Writer
 
-Writer::Writer(int unit, const Format& f) : u_(&use_unit(unit)), f_(&f), walk_{&f} {}
+Writer::Writer(int unit, const Format& f) : u_(&use_unit(unit)), walk_{&f} {}
 
 Writer::~Writer() { end(); }
 
@@ -292,7 +272,7 @@ void Writer::emit() {
 void Writer::process(const Item& it) {
     switch (it.k) {
         case Kind::Lit:
-            place(std::string_view(f_->text + it.off, static_cast<std::size_t>(it.len)), it.len);
+            place(std::string_view(walk_.f->text + it.off, static_cast<std::size_t>(it.len)), it.len);
             break;
         case Kind::Col: col_ = it.w < 1 ? 1 : it.w; break;
         case Kind::Right: col_ += it.w; break;
@@ -476,7 +456,7 @@ bool numeric_text(std::string_view s, int implied, std::string& out) {
 
 }  // namespace
 
-Reader::Reader(int unit, const Format& f) : u_(&use_unit(unit)), f_(&f), walk_{&f} {
+Reader::Reader(int unit, const Format& f) : u_(&use_unit(unit)), walk_{&f} {
     take_line(*static_cast<Unit*>(u_), unit);
 }
 
@@ -531,9 +511,6 @@ std::string squeeze(std::string_view f) {
         if (c != ' ') s += c;
     return s;
 }
-}  // namespace
-
-namespace {
 
 // An optionally signed string of digits that fits in 32 bits.
 bool to_int(std::string_view s, int& v) {
@@ -625,8 +602,6 @@ void Reader::read_chars(char* dst, std::size_t L) {
 
 ListReader::ListReader(int unit) : u_(&use_unit(unit)) {}
 
-ListReader::~ListReader() = default;
-
 namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool ends_token(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
@@ -675,7 +650,6 @@ ListReader::Tok ListReader::next_value(bool character) {
         return Tok::Null;
     }
     after_value_ = true;
-    quoted_ = false;
     value_.clear();
     std::size_t start = u.col - 1;
     // r*v or r*
@@ -703,7 +677,6 @@ ListReader::Tok ListReader::next_value(bool character) {
     }
     if (character && (c == '\'' || c == '"')) {
         char q = c;
-        quoted_ = true;
         std::size_t p = start + 1;
         for (;;) {
             if (p >= u.line.size()) {

@@ -117,7 +117,6 @@ private:
     void process(const Item& it);
 
     void* u_;   // the unit
-    const Format* f_;
     Walk walk_;
     int col_ = 1;
     int hw_ = 0;
@@ -178,7 +177,6 @@ private:
     void next_line();
 
     void* u_;
-    const Format* f_;
     Walk walk_;
 };
 
@@ -205,7 +203,6 @@ void read(int unit, V&&... v) {
 class ListReader {
 public:
     explicit ListReader(int unit);
-    ~ListReader();
     ListReader(const ListReader&) = delete;
     ListReader& operator=(const ListReader&) = delete;
 
@@ -231,7 +228,6 @@ private:
     int repeat_left_ = 0;        // copies of the repeated value still to hand out
     bool repeat_null_ = false;
     std::string value_;          // current value text (unquoted)
-    bool quoted_ = false;
 };
 
 namespace detail {
