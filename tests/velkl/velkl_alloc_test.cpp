@@ -33,7 +33,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(VelklFullSize, StepsAllocateNothing) {
-    velkl::State& s = velkl_test::full_size_profile();
+    velkl::State& s = velkl::full_size_profile();
     ASSERT_EQ(s.NZ + 1, 24001);
     ASSERT_EQ(s.NB[1], 8000);
     ASSERT_EQ(s.NB[2], 16000);

@@ -5,7 +5,7 @@
 
 #include "velkl.hpp"
 
-namespace velkl_test {
+namespace velkl {
 
 inline velkl::State& full_size_profile() {
     velkl::State& s = velkl::state;
@@ -46,4 +46,4 @@ inline velkl::State& full_size_profile() {
     return s;
 }
 
-}  // namespace velkl_test
+}  // namespace velkl

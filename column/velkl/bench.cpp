@@ -6,7 +6,7 @@
 #include "fullsize.hpp"
 
 int main() {
-    velkl::State& s = velkl_test::full_size_profile();
+    velkl::State& s = velkl::full_size_profile();
     const int steps = 200;
     for (int K = 1; K <= 5; ++K) velkl::step(s, 1, K);   // warm-up
     auto t0 = std::chrono::steady_clock::now();
