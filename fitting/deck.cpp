@@ -148,14 +148,10 @@ void CHECK_CAPACITY(const State& S, const Config& cfg) {
                 recio::beyond_capacity("grid node carried to data set " + std::to_string(j));
         }
 
-    // step numbers, and the steps of each flow interruption
+    // step numbers; an interruption's own steps are checked when it starts
     static ColumnRun scratch;
     STEP_INDICES(S, DT, scratch);
     if (scratch.ITIME[S.NOB] == INT_MAX) recio::beyond_capacity("step index");
-    for (int j = 1; j <= S.DSET; ++j)
-        if (S.STOPDURA[j] > 0 && !deck::int_fits(S.STOPDURA[j] / DT))
-            recio::beyond_capacity("steps of the flow interruption of data set " +
-                                   std::to_string(j));
 }
 
 }  // namespace fitting

@@ -3,6 +3,8 @@
 //   ∂C/∂t = DW·∂²C/∂z² − (ALFA/(FMOB·TH))·(C − CIM),
 // with a closed inlet and a zero-gradient outlet, while exchange with the
 // immobile region and retention go on.  Nothing enters or leaves the column.
+#include <climits>
+
 #include "levels.hpp"
 #include "state.hpp"
 
@@ -12,6 +14,11 @@ namespace fitting {
 // the old and the new level of every node array agree.
 void INCUBATN(State& S, const Config& cfg, Nodes& CMO, Nodes& CMN, Nodes& CIMO, Nodes& CIMN,
               const Params& X, f32 STOPDURA, f32 ALFA) {
+    // The step counter K runs up to INT(STOPDURA/DT) + 1, which must stay a
+    // 32-bit integer; an infinite duration would never end.  An undefined,
+    // zero or negative quotient still gives the one step.
+    if (STOPDURA / S.DT >= static_cast<double>(INT_MAX))
+        recio::beyond_capacity("steps of a flow interruption (STOPDURA/DT) beyond 32 bits");
     const int N = S.NZ + 1;
     int K = 1;
     do {

@@ -197,6 +197,64 @@ TEST_P(BothBuilds, ElevenCodesWrapTheLogHeader) {
 INSTANTIATE_TEST_SUITE_P(Fit, BothBuilds, ::testing::Values(KEBRO, VELK),
                          [](const auto& info) { return tag(info.param); });
 
+// ------------------------------------------------------------ a long flow interruption
+
+// A flow interruption longer than 2^31 time steps: 1.1E+08 h at DT = 0.05 h
+// (V·DT/DZ = 0.25, so the step control keeps DT).  Its steps are counted only
+// when it starts: one that would start after the last observation never takes
+// place, and the run ends exactly as with a countable duration (1.0E+08 h).
+// One that starts is beyond capacity, also when it is infinite, and the
+// report keeps the echo written before it.
+TEST_P(BothBuilds, InterruptionBeyond32BitStepsStopsTheRunOnlyWhenItStarts) {
+    const Build& b = GetParam();
+    auto go = [&](const std::string& name, double VSTOPF, const std::string& STOPDURA) {
+        Deck d = fitdeck::base_deck(b.kebro);
+        d.sets[0].WFLX = 0.5;
+        d.DT = 0.05;
+        d.MAXIT = 0;
+        d.obs.resize(24);   // up to 3 PV
+        d.sets[0].VSTOPF = VSTOPF;
+        d.sets[0].STOPDURA = 7777;
+        std::string text = d.text();
+        text.replace(text.find(" 7777.0000"), 10, " " + STOPDURA);
+        return testrun::run(tag(b) + "_" + name, b.program, {{b.deck, text}});
+    };
+    const auto countable = go("interruption_1e8_unreached", 5, "1.0E+08");
+    ASSERT_EQ(countable.status, 0) << countable.err;
+    EXPECT_NE(countable.file(b.report).find("  ITERATION STEP IN TIME (HR)              0.0500\r\n"),
+              std::string::npos);
+
+    const auto unreached = go("interruption_1.1e8_unreached", 5, "1.1E+08");
+    EXPECT_EQ(unreached.status, 0) << unreached.err;
+    EXPECT_EQ(unreached.err, "");
+    EXPECT_EQ(unreached.out, countable.out);
+    EXPECT_EQ(unreached.file(b.report), countable.file(b.report));
+    EXPECT_EQ(unreached.file(b.plot), countable.file(b.plot));
+
+    struct Case {
+        const char* name;
+        const char* STOPDURA;
+        const char* echoed;
+    };
+    for (const Case& c : {Case{"interruption_1.1e8_reached", "1.1E+08", "********"},
+                          Case{"interruption_infinite_reached", "1E999", "Infinity"}}) {
+        auto r = go(c.name, 0.05, c.STOPDURA);
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_EQ(r.err, std::string(b.program) +
+                             ": deck beyond capacity: steps of a flow interruption (STOPDURA/DT) "
+                             "beyond 32 bits\n")
+            << c.name;
+        // the first forward run stops in the interruption: the report ends
+        // with the echo of the data set
+        const auto report = lines(r.file(b.report));
+        ASSERT_FALSE(report.empty()) << c.name;
+        EXPECT_EQ(report.back().rfind("  DURATION OF STOP FLOW", 0), 0u) << c.name;
+        EXPECT_EQ(report.back().substr(report.back().size() - 10), std::string("  ") + c.echoed)
+            << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+    }
+}
+
 // ------------------------------------------------------------ a step that is not finite
 
 TEST_P(BothBuilds, SingularNormalMatrixEndsTheRunWithStatus4) {
