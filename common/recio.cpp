@@ -6,8 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,54 +133,161 @@ void append_record(Unit& u, const char* p, std::size_t n) {
 }
 
 // ---- editing
+//
+// Each editor fills exactly the w columns of its field, in place in the
+// record, with no text built on the heap.  Integers and the common F fields
+// write their digits straight into the field from its right end.
 
-void edit_int(std::string& f, int w, int v) {
-    char buf[32];
-    int n = std::snprintf(buf, sizeof buf, "%d", v);
-    if (n > w) {
-        f.assign(static_cast<std::size_t>(w), '*');
-    } else {
-        f.assign(static_cast<std::size_t>(w - n), ' ');
-        f.append(buf, static_cast<std::size_t>(n));
-    }
+void stars(char* f, int w) { std::memset(f, '*', static_cast<std::size_t>(w)); }
+
+// Right-justify text of n characters in a field of w columns, or fill the
+// field with asterisks when the text is wider.
+void fit_right(char* f, int w, const char* s, int n) {
+    if (n > w) return stars(f, w);
+    std::memset(f, ' ', static_cast<std::size_t>(w - n));
+    std::memcpy(f + (w - n), s, static_cast<std::size_t>(n));
 }
 
-void edit_fixed(std::string& f, int w, int d, double v) {
-    auto fit_right = [&](std::string_view s) {
-        if (static_cast<int>(s.size()) > w) {
-            f.assign(static_cast<std::size_t>(w), '*');
-        } else {
-            f.assign(static_cast<std::size_t>(w) - s.size(), ' ');
-            f.append(s);
-        }
-    };
-    auto stars = [&] { f.assign(static_cast<std::size_t>(w), '*'); };
-    if (std::isnan(v)) return fit_right("NaN");
-    if (std::isinf(v)) return fit_right(v < 0 ? "-Infinity" : "Infinity");
-    // The C library's %.*f rounds the exact binary value, halfway cases to
-    // even; '#' keeps the decimal point when d is 0.  The digits go behind two
-    // spare places for a sign and a leading 0.  A text that does not fit the
-    // buffer (over 400 characters) fits no field of the programs either.
-    char buf[2 + 400];
-    char* digits = buf + 2;
-    int n = std::snprintf(digits, sizeof buf - 2, "%#.*f", d, std::fabs(v));
-    if (n < 0 || n >= static_cast<int>(sizeof buf - 2)) return stars();
-    const bool neg = std::signbit(v) && std::strpbrk(digits, "123456789") != nullptr;
-    // Below 1 the text starts "0.": the 0 is dropped and put back only when
-    // the field has room for it together with the sign.
-    const bool below_one = digits[0] == '0';
-    char* s = below_one ? digits + 1 : digits;
-    int len = below_one ? n - 1 : n;
-    if (len + (neg ? 1 : 0) > w) return stars();
-    if (below_one && len + (neg ? 1 : 0) < w) {
-        *--s = '0';
-        ++len;
+int digit_count(std::uint64_t n) {
+    int k = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++k;
     }
-    if (neg) {
-        *--s = '-';
-        ++len;
+    return k;
+}
+
+// The last k decimal digits of n, leading zeros included, written to the
+// left of p; returns the first.
+char* digits_before(char* p, std::uint64_t n, int k) {
+    for (; k > 0; --k, n /= 10) *--p = static_cast<char>('0' + n % 10);
+    return p;
+}
+
+// All decimal digits of n, at least one.
+char* digits_before(char* p, std::uint64_t n) {
+    do *--p = static_cast<char>('0' + n % 10);
+    while ((n /= 10) != 0);
+    return p;
+}
+
+// Blanks, and a minus sign when neg, in front of the text that starts at p
+// and ends the field f.
+void lead_in(char* f, char* p, bool neg) {
+    if (neg) *--p = '-';
+    std::memset(f, ' ', static_cast<std::size_t>(p - f));
+}
+
+void edit_int(char* f, int w, int v) {
+    const bool neg = v < 0;
+    const auto mag = static_cast<std::uint64_t>(neg ? -static_cast<std::int64_t>(v) : v);
+    if (digit_count(mag) + (neg ? 1 : 0) > w) return stars(f, w);
+    lead_in(f, digits_before(f + w, mag), neg);
+}
+
+// F editing rounds the exact binary value.  A finite double a ≥ 0 is m·2^e
+// with an integer m < 2^53, so a·10^d = m·5^d·2^(e+d): the integer m·5^d
+// shifted right by k = -(e+d) places, the bits shifted out deciding the
+// rounding.  Exact in 128-bit integers for d ≤ 19 (5^19 < 2^45, so
+// m·5^d < 2^98), which covers the programs' fields; a large value (a shift to
+// the left) or a result beyond 64 bits is left to the general conversion.
+__extension__ using u128 = unsigned __int128;
+
+constexpr int kMaxScaled = 19;
+template <std::uint64_t B>
+constexpr std::array<std::uint64_t, kMaxScaled + 1> kPow = [] {
+    std::array<std::uint64_t, kMaxScaled + 1> p{};
+    p[0] = 1;
+    for (int i = 1; i <= kMaxScaled; ++i) p[i] = p[i - 1] * B;
+    return p;
+}();
+
+// n = a·10^d rounded to the nearest integer, exactly halfway to the even one;
+// false when the 128-bit form above does not apply.
+bool scaled_round(double a, int d, std::uint64_t& n) {
+    const auto bits = std::bit_cast<std::uint64_t>(a);
+    const int biased = static_cast<int>(bits >> 52);   // a ≥ 0: no sign bit
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e = -1074;   // zero and subnormals
+    if (biased != 0) {
+        m |= std::uint64_t{1} << 52;
+        e = biased - 1075;
     }
-    fit_right(std::string_view(s, static_cast<std::size_t>(len)));
+    const int k = -(e + d);
+    if (d > kMaxScaled || k < 0) return false;
+    const u128 p = static_cast<u128>(m) * kPow<5>[static_cast<std::size_t>(d)];
+    u128 q = 0;   // k ≥ 128: p·2^-k < 2^-30 rounds to 0
+    if (k == 0) {
+        q = p;
+    } else if (k < 128) {
+        q = p >> k;
+        const u128 rest = p & ((u128{1} << k) - 1);
+        const u128 half = u128{1} << (k - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }
+    if ((q >> 64) != 0) return false;
+    n = static_cast<std::uint64_t>(q);
+    return true;
+}
+
+// The field of a value whose rounded magnitude has `digits` integer digits
+// (none below 1) and d decimals: the text without a leading 0 takes
+// digits + 1 + d columns and a minus sign one more.  Below 1 a 0 goes before
+// the decimal point only when the field has room for it together with the
+// sign.  False when even the shorter text does not fit: asterisks.
+bool fixed_fits(int w, int digits, int d, bool neg, bool& zero) {
+    const int len = digits + 1 + d + (neg ? 1 : 0);
+    zero = digits == 0 && len < w;
+    return len <= w;
+}
+
+// n = |v|·10^d rounded: its last d digits are the decimals.  A value that
+// rounds to zero gets no minus sign, a negative zero neither.
+void edit_scaled(char* f, int w, int d, std::uint64_t n, bool negative) {
+    const std::uint64_t whole = n / kPow<10>[static_cast<std::size_t>(d)];
+    const std::uint64_t decimals = n % kPow<10>[static_cast<std::size_t>(d)];
+    const bool neg = negative && n != 0;
+    bool zero = false;
+    if (!fixed_fits(w, whole == 0 ? 0 : digit_count(whole), d, neg, zero)) return stars(f, w);
+    char* p = digits_before(f + w, decimals, d);
+    *--p = '.';
+    if (whole != 0) p = digits_before(p, whole);
+    if (zero) *--p = '0';
+    lead_in(f, p, neg);
+}
+
+// The general conversion, for magnitudes beyond the scaled form and many
+// decimals: to_chars rounds the exact binary value too, halfway cases to the
+// even digit, and writes "0.50", "12", "100.00".  A text of 400 characters or
+// more (a magnitude near the largest double, or d near 400) fits no field of
+// the programs: asterisks, whatever w.
+void edit_fixed_general(char* f, int w, int d, double v) {
+    constexpr int kLongest = 399;
+    char text[kLongest + 1];   // and the decimal point when d is 0
+    auto [end, ec] = std::to_chars(text, text + kLongest, std::fabs(v), std::chars_format::fixed, d);
+    if (ec != std::errc{}) return stars(f, w);
+    if (d == 0) *end++ = '.';
+    if (end - text > kLongest) return stars(f, w);
+    const char* point = std::find(text, end, '.');
+    const bool nonzero = std::find_if(text, end, [](char c) { return c >= '1' && c <= '9'; }) != end;
+    const bool neg = std::signbit(v) && nonzero;
+    const int digits = text[0] == '0' ? 0 : static_cast<int>(point - text);
+    bool zero = false;
+    if (!fixed_fits(w, digits, d, neg, zero)) return stars(f, w);
+    const char* from = digits == 0 ? point : text;
+    const auto len = static_cast<int>(end - from);
+    char* p = f + w - len;
+    std::memcpy(p, from, static_cast<std::size_t>(len));
+    if (zero) *--p = '0';
+    lead_in(f, p, neg);
+}
+
+void edit_fixed(char* f, int w, int d, double v) {
+    if (std::isnan(v)) return fit_right(f, w, "NaN", 3);
+    if (std::isinf(v)) return v < 0 ? fit_right(f, w, "-Infinity", 9) : fit_right(f, w, "Infinity", 8);
+    std::uint64_t n = 0;
+    if (scaled_round(std::fabs(v), d, n)) return edit_scaled(f, w, d, n, std::signbit(v));
+    edit_fixed_general(f, w, d, v);
 }
 
 [[noreturn]] void bad_statement(const char* what) {
@@ -250,16 +362,22 @@ Writer::Writer(int unit, const Format& f) : u_(&use_unit(unit)), walk_{&f} {}
 
 Writer::~Writer() { end(); }
 
-// Put text at the current column, overwriting what stands there; columns
-// skipped by positioning since the high-water mark are blanks.
-void Writer::place(std::string_view s, int advance) {
+// The n columns from the current column on, for a field or a literal to be
+// written into in place: the record grows to hold them, columns skipped by
+// positioning since the high-water mark become blanks (the buffer keeps the
+// characters of earlier records), and the current and high-water columns
+// move past them.  Text placed left of the high-water mark overwrites.
+char* Writer::claim(int n) {
     std::string& rec = static_cast<Unit*>(u_)->rec;
-    std::size_t need = static_cast<std::size_t>(col_ - 1) + s.size();
-    if (rec.size() < need) rec.resize(need, ' ');
-    for (int c = hw_; c < col_ - 1; ++c) rec[static_cast<std::size_t>(c)] = ' ';
-    s.copy(rec.data() + (col_ - 1), s.size());
-    col_ += advance;
+    const std::size_t at = static_cast<std::size_t>(col_ - 1);
+    const std::size_t need = at + static_cast<std::size_t>(n);
+    // Grown in doublings, not field by field: once a unit has written its
+    // longest record, its buffer is not resized again.
+    if (rec.size() < need) rec.resize(std::max(need, 2 * rec.size()), ' ');
+    if (col_ - 1 > hw_) std::memset(rec.data() + hw_, ' ', static_cast<std::size_t>(col_ - 1 - hw_));
+    col_ += n;
     if (col_ - 1 > hw_) hw_ = col_ - 1;
+    return rec.data() + at;
 }
 
 void Writer::emit() {
@@ -272,7 +390,7 @@ void Writer::emit() {
 void Writer::process(const Item& it) {
     switch (it.k) {
         case Kind::Lit:
-            place(std::string_view(walk_.f->text + it.off, static_cast<std::size_t>(it.len)), it.len);
+            std::memcpy(claim(it.len), walk_.f->text + it.off, static_cast<std::size_t>(it.len));
             break;
         case Kind::Col: col_ = it.w < 1 ? 1 : it.w; break;
         case Kind::Right: col_ += it.w; break;
@@ -309,31 +427,25 @@ const Item& Writer::next_field(Need need) {
 
 Writer& Writer::operator<<(int v) {
     const Item& it = next_field(Need::Int);
-    std::string s;
-    edit_int(s, it.w, v);
-    place(s, it.w);
+    edit_int(claim(it.w), it.w, v);
     return *this;
 }
 
 Writer& Writer::operator<<(double v) {
     const Item& it = next_field(Need::Real);
-    std::string s;
-    edit_fixed(s, it.w, it.d, v);
-    place(s, it.w);
+    edit_fixed(claim(it.w), it.w, it.d, v);
     return *this;
 }
 
+// A value shorter than the field right-justified, a longer one cut to its
+// first w characters.
 Writer& Writer::operator<<(std::string_view v) {
     const Item& it = next_field(Need::Text);
-    std::string s;
-    std::size_t w = static_cast<std::size_t>(it.w);
-    if (v.size() >= w) {
-        s.assign(v.substr(0, w));
-    } else {
-        s.assign(w - v.size(), ' ');
-        s.append(v);
-    }
-    place(s, it.w);
+    char* f = claim(it.w);
+    if (v.size() >= static_cast<std::size_t>(it.w))
+        std::memcpy(f, v.data(), static_cast<std::size_t>(it.w));
+    else
+        fit_right(f, it.w, v.data(), static_cast<int>(v.size()));
     return *this;
 }
 

@@ -112,7 +112,7 @@ public:
 private:
     enum class Need { Int, Real, Text };
     const Item& next_field(Need need);
-    void place(std::string_view s, int advance);
+    char* claim(int n);
     void emit();
     void process(const Item& it);
 

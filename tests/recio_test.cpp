@@ -1,9 +1,17 @@
 // Record input and output: editing, the format walk, units and the diagnostics.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "recio.hpp"
 #include "run_program.hpp"
@@ -101,6 +109,218 @@ TEST(FEditing, InfinityAndNaNRightJustifiedOrAsterisks) {
     EXPECT_EQ(written<"(F3.1)">(nan), "NaN\r\n");
 }
 
+namespace {
+
+// A format of one data item, (Fw.d) or (Iw), made at run time so that a test
+// can go over many widths; the programs' formats are all fixed at build time.
+// Given many values, one statement writes each on its own record (reversion
+// to the start of the format).
+struct OneItem {
+    std::array<recio::Item, 2> items;
+    recio::Format format;
+    OneItem(recio::Kind k, int w, int d) : items{}, format{items.data(), 2, "", 0} {
+        items[0].k = k;
+        items[0].w = w;
+        items[0].d = d;
+    }
+    OneItem(const OneItem&) = delete;
+    OneItem& operator=(const OneItem&) = delete;
+};
+
+// The records that one statement of the format writes for the values.
+template <class T>
+std::vector<std::string> records(const recio::Format& f, const std::vector<T>& values) {
+    fs::path p = scratch("records.txt");
+    fs::remove(p);
+    recio::connect(9, p.string());
+    {
+        recio::Writer w(9, f);
+        for (const T& v : values) w << v;
+    }
+    recio::close(9);
+    std::string all = slurp(p);
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (std::size_t e; (e = all.find("\r\n", at)) != std::string::npos; at = e + 2) out.push_back(all.substr(at, e - at));
+    EXPECT_EQ(at, all.size()) << "text after the last line end";
+    return out;
+}
+
+std::string right_or_stars(const std::string& text, int w) {
+    const auto W = static_cast<std::size_t>(w);
+    return text.size() > W ? std::string(W, '*') : std::string(W - text.size(), ' ') + text;
+}
+
+// Fw.d as the editing rules give it, built on the C library's %.*f, which
+// prints the exact binary value rounded to d decimals, halfway cases to even.
+std::string f_reference(double v, int w, int d) {
+    if (std::isnan(v)) return right_or_stars("NaN", w);
+    if (std::isinf(v)) return right_or_stars(v < 0 ? "-Infinity" : "Infinity", w);
+    const int n = std::snprintf(nullptr, 0, "%.*f", d, std::fabs(v));
+    std::vector<char> buf(static_cast<std::size_t>(n) + 1);
+    std::snprintf(buf.data(), buf.size(), "%.*f", d, std::fabs(v));
+    std::string t(buf.data(), static_cast<std::size_t>(n));
+    if (d == 0) t += '.';   // the decimal point is always written
+    // A text of 400 characters or more is not formed at all: asterisks.
+    if (t.size() >= 400) return std::string(static_cast<std::size_t>(w), '*');
+    const bool neg = std::signbit(v) && t.find_first_of("123456789") != std::string::npos;
+    const bool below_one = t[0] == '0';
+    if (below_one) t.erase(0, 1);
+    const std::size_t sign = neg ? 1 : 0;
+    if (t.size() + sign > static_cast<std::size_t>(w)) return std::string(static_cast<std::size_t>(w), '*');
+    if (below_one && t.size() + sign < static_cast<std::size_t>(w)) t = '0' + t;
+    if (neg) t = '-' + t;
+    return right_or_stars(t, w);
+}
+
+// Doubles of every kind F editing meets, the same on every run: any bit
+// pattern (every magnitude, subnormals, infinities, NaNs), the programs'
+// magnitudes, binary fractions k/2^j (exact halfway cases), the doubles
+// nearest to and next to decimal halfway points, integers and halves near
+// 2^52..2^64, single precision values; half of them negative.
+std::vector<double> sample_values(int count, std::uint64_t seed) {
+    std::mt19937_64 g(seed);
+    auto unit = [&g] { return std::ldexp(static_cast<double>(g() >> 11), -53); };   // [0, 1)
+    std::vector<double> v;
+    for (int i = 0; i < count; ++i) {
+        double x = 0;
+        switch (g() % 8) {
+            case 0: x = std::bit_cast<double>(g()); break;
+            case 1: x = std::pow(10.0, 24 * unit() - 12); break;
+            case 2: x = std::ldexp(static_cast<double>(g() % 4000001), -static_cast<int>(g() % 40)); break;
+            case 3: {
+                char b[48];
+                std::snprintf(b, sizeof b, "%llu5e-%d", static_cast<unsigned long long>(g() % 100000000),
+                              static_cast<int>(g() % 20) + 1);
+                x = std::strtod(b, nullptr);
+                if (g() % 3 == 0) x = std::nextafter(x, 0.0);
+                if (g() % 3 == 0) x = std::nextafter(x, 1e300);
+                break;
+            }
+            case 4: x = static_cast<double>(g() % 200000) / 2; break;
+            case 5: x = std::ldexp(static_cast<double>(g() >> 11), static_cast<int>(g() % 14)); break;
+            case 6: x = std::bit_cast<double>(g() >> 11); break;   // subnormal
+            default: x = static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(g()))); break;
+        }
+        v.push_back(g() % 2 ? -x : x);
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double x : {0.0, -0.0, inf, -inf, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max(),
+                     -std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(), 0.5, -0.5, 2.5,
+                     0.125, -0.125, 1844674407370955.0, 1844674407370956.0, 0x1p52 - 0.5, 0x1p53, 0x1p64})
+        v.push_back(x);
+    return v;
+}
+
+// Compares a statement's records with the reference; the first few
+// differences are reported with the value in hexadecimal.
+void expect_f_matches_reference(int w, int d, const std::vector<double>& values) {
+    OneItem f(recio::Kind::F, w, d);
+    const std::vector<std::string> got = records(f.format, values);
+    ASSERT_EQ(got.size(), values.size()) << "F" << w << "." << d;
+    int reported = 0;
+    for (std::size_t i = 0; i < values.size() && reported < 5; ++i) {
+        const std::string want = f_reference(values[i], w, d);
+        if (got[i] != want) {
+            ++reported;
+            ADD_FAILURE() << "F" << w << "." << d << " of " << std::hexfloat << values[i] << std::defaultfloat << " ("
+                          << values[i] << "): got \"" << got[i] << "\", want \"" << want << "\"";
+        }
+    }
+}
+
+}  // namespace
+
+TEST(FEditing, HalfwayZeroSignWidthAndMagnitudeCases) {
+    const FCase cases[] = {
+        // d = 0: the decimal point stays; halfway cases to even
+        {2.5, 3, 0, " 2."},
+        {3.5, 3, 0, " 4."},
+        {0.5, 3, 0, " 0."},
+        {-0.5, 3, 0, " 0."},         // rounds to zero: no sign
+        {-1.5, 3, 0, "-2."},
+        {-2.5, 2, 0, "**"},
+        {1.5, 1, 0, "*"},
+        {0.4, 1, 0, "."},            // below 1, no room for the 0
+        {0.4, 2, 0, "0."},
+        {0.0, 1, 0, "."},
+        {-0.0, 4, 1, " 0.0"},
+        {-0.0, 1, 0, "."},
+        // halfway and next to halfway
+        {-0.125, 5, 2, "-0.12"},
+        {-0.125, 4, 2, "-.12"},
+        {std::nextafter(0.125, 1.0), 6, 2, "  0.13"},
+        {std::nextafter(0.125, 0.0), 6, 2, "  0.12"},
+        {1.0 / 1024, 12, 9, " 0.000976562"},
+        {3.0 / 1024, 12, 9, " 0.002929688"},
+        {0x1p52 - 0.5, 18, 1, "4503599627370495.5"},
+        {0x1p52 - 0.5, 17, 0, "4503599627370496."},
+        {0x1p52 - 1.5, 17, 0, "4503599627370494."},
+        // small negative values: a sign only when a digit is not 0
+        {-0.00049, 6, 3, " 0.000"},
+        {-0.0005, 6, 3, "-0.001"},   // held slightly above 0.0005
+        {0.0005, 5, 3, "0.001"},
+        {-0.0005, 5, 3, "-.001"},
+        {1e-5, 7, 5, "0.00001"},
+        {5e-6, 7, 5, "0.00001"},
+        {-5e-6, 7, 5, "-.00001"},
+        {-4e-6, 8, 5, " 0.00000"},
+        {std::numeric_limits<double>::denorm_min(), 8, 3, "   0.000"},
+        {-std::numeric_limits<double>::denorm_min(), 8, 3, "   0.000"},
+        {std::numeric_limits<double>::min(), 5, 1, "  0.0"},
+        // carries and widths
+        {0.99995, 6, 4, "1.0000"},
+        {9.99995, 6, 4, "******"},   // 10.0000 needs seven columns
+        {-9.99995, 7, 4, "*******"},
+        {0.95, 3, 1, "0.9"},         // held slightly below 0.95
+        {0.95, 2, 1, ".9"},
+        {123456.789, 9, 2, "123456.79"},
+        {-123456.789, 9, 2, "*********"},
+        {-123456.789, 10, 2, "-123456.79"},
+        // many decimals: the exact binary expansion
+        {0.1, 24, 20, "  0.10000000000000000555"},
+        {1.0, 21, 19, "1.0000000000000000000"},
+        {1.0, 20, 19, "********************"},
+        {1.0 / 3, 30, 25, "   0.3333333333333333148296163"},
+        {-2.0 / 3, 30, 27, "-0.666666666666666629659232512"},
+        // large magnitudes, about and beyond 2^64 once scaled by 10^d
+        {1844674407370955.0, 22, 4, " 1844674407370955.0000"},
+        {1844674407370956.0, 22, 4, " 1844674407370956.0000"},
+        {184467440737.09551615, 25, 8, "    184467440737.09552002"},
+        {1e20, 25, 4, "*************************"},
+        {1e20, 26, 4, "100000000000000000000.0000"},
+        {0x1p64, 22, 0, " 18446744073709551616."},
+        {0x1p53, 17, 0, "9007199254740992."},
+    };
+    for (const auto& c : cases) {
+        OneItem f(recio::Kind::F, c.w, c.d);
+        const std::vector<std::string> got = records(f.format, std::vector<double>{c.v});
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0], c.text) << "value " << std::hexfloat << c.v << " F" << c.w << "." << c.d;
+    }
+}
+
+TEST(FEditing, AgreesWithTheLibraryReferenceOverWidthsDecimalsAndMagnitudes) {
+    // Every width 1..40 with every d up to 25 and a few beyond; wide fields
+    // for the largest magnitudes and up to the 400-character limit.
+    const std::vector<double> values = sample_values(240, 13);
+    for (int w = 1; w <= 40; ++w)
+        for (int d : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 25, 30, 39})
+            expect_f_matches_reference(w, d, values);
+    const std::vector<double> few = sample_values(60, 14);
+    for (int w : {330, 420})
+        for (int d : {0, 2, 19, 20, 100, 396, 397, 398, 450}) expect_f_matches_reference(w, d, few);
+}
+
+TEST(FEditing, AgreesWithTheLibraryReferenceOnTheProgramsFields) {
+    // The F items the programs' formats use, over many more values.
+    const std::vector<double> values = sample_values(20000, 29);
+    const int fields[][2] = {{10, 5}, {10, 4}, {11, 5}, {20, 5}, {8, 4},  {8, 3},  {12, 4}, {20, 6}, {12, 6},
+                             {7, 2},  {8, 2},  {11, 6}, {10, 3}, {9, 4},  {8, 6},  {7, 3},  {6, 2},  {13, 6},
+                             {6, 4},  {6, 3},  {11, 4}, {7, 4},  {6, 1},  {12, 3}, {10, 2}};
+    for (const auto& f : fields) expect_f_matches_reference(f[0], f[1], values);
+}
+
 TEST(IEditing, RightJustifiedSignedOrAsterisks) {
     EXPECT_EQ(written<"(I3)">(-5), " -5\r\n");
     EXPECT_EQ(written<"(I3)">(-123), "***\r\n");
@@ -109,9 +329,32 @@ TEST(IEditing, RightJustifiedSignedOrAsterisks) {
     EXPECT_EQ(written<"(I3)">(1000), "***\r\n");
 }
 
+TEST(IEditing, AgreesWithTheLibraryReferenceOverWidths) {
+    std::mt19937_64 g(7);
+    std::vector<int> values = {0, 1, -1, 9, 10, -10, 99, -99, 100, std::numeric_limits<int>::max(),
+                               std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 1};
+    for (int i = 0; i < 2000; ++i) {
+        // every number of digits: a random 32-bit value shifted right by 0..31
+        const auto bits = static_cast<std::uint32_t>(g());
+        values.push_back(static_cast<int>(bits) >> (g() % 32));
+    }
+    for (int w = 1; w <= 13; ++w) {
+        OneItem f(recio::Kind::I, w, 0);
+        const std::vector<std::string> got = records(f.format, values);
+        ASSERT_EQ(got.size(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            char b[16];
+            std::snprintf(b, sizeof b, "%d", values[i]);
+            ASSERT_EQ(got[i], right_or_stars(b, w)) << "I" << w << " of " << values[i];
+        }
+    }
+}
+
 TEST(AEditing, ShortValueRightJustifiedLongValueCut) {
     EXPECT_EQ(written<"(A6)">(std::string_view("AB")), "    AB\r\n");
     EXPECT_EQ(written<"(A3)">(std::string_view("ABCDEF")), "ABC\r\n");
+    EXPECT_EQ(written<"(A3)">(std::string_view("ABC")), "ABC\r\n");
+    EXPECT_EQ(written<"(A2)">(std::string_view("")), "  \r\n");
     recio::Chars<80> title("DECK TITLE");
     std::string got = written<"(A64)">(title);
     EXPECT_EQ(got, "DECK TITLE" + std::string(54, ' ') + "\r\n");
@@ -202,6 +445,25 @@ TEST(FormatWalk, TabLeftOverwritesAndTrailingPositionAddsNothing) {
     EXPECT_EQ(written<"(TR12,'')">(), std::string(12, ' ') + "\r\n");
     EXPECT_EQ(written<"(TR3,'TIME',TR5,'CONCENTR.',T27,' FILLED ',T38,'VACAANT')">(),
               "   TIME     CONCENTR.      FILLED    VACAANT\r\n");
+}
+
+TEST(FormatWalk, LaterRecordsOfAUnitHoldNothingOfEarlierOnes) {
+    // A unit keeps its record buffer from statement to statement: columns
+    // skipped by positioning are blanks however long an earlier record was,
+    // and a record is no longer than what was written to it.
+    fs::path p = scratch("reuse.txt");
+    fs::remove(p);
+    recio::connect(9, p.string());
+    recio::write<"('ABCDEFGHIJKLMNOP')">(9);
+    recio::write<"('A',TR5,'B')">(9);
+    recio::write<"(T4,'X',T10,F5.1)">(9, 2.5);
+    recio::write<"(TR2)">(9);
+    {
+        recio::Writer w(9, recio::fmt<"(I2,TR3,I2)">);
+        w << 1 << 2 << 345 << 4;
+    }
+    recio::close(9);
+    EXPECT_EQ(slurp(p), crlf("ABCDEFGHIJKLMNOP\nA     B\n   X       2.5\n\n 1    2\n**    4\n"));
 }
 
 TEST(FormatWalk, NoValuesStopsAtFirstDataItemAndLabelsAfterLastValueAreWritten) {
