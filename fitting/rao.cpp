@@ -3,8 +3,6 @@
 // (1 − FMOB)·TH and the diffusion coefficient DW, falls with the square of the
 // aggregate size, and is corrected by a shape factor WA that depends on the
 // dimensionless diffusion time of one residence in the column.
-#include <cmath>
-
 #include "state.hpp"
 
 namespace fitting {
@@ -37,7 +35,7 @@ void RAO(State& S, f32 RXL, f32 V, f32& ALFA) {
     const f32 EA = sp(0.14472) * LOG((167 / FMOB) / (S.ZF * S.ZF));
     if (sp(1.0E-4) < TD && TD <= sp(0.1)) {
         const f32 G = (S.ZF * S.ZF * FMOB) / (1 - EA);
-        S.WA = std::pow(sp(0.1) / TD, double(EA)) * G;
+        S.WA = power::Law(EA)(sp(0.1) / TD) * G;
     } else if (TD > sp(0.1)) {
         S.WA = (S.ZF * S.ZF * FMOB) * (((EA * sp(0.1)) / (1 - EA)) / TD + 1);
     }

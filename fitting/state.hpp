@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "power.hpp"
 #include "recio.hpp"
 #include "single.hpp"
 
@@ -92,6 +93,7 @@ struct State {
     // -------------------------------------- routine values kept from call to call
     f32 SUMS;       // KINETICS: sorbed total of the last pass that did not end its call
     f32 ZF, WA;     // RAO: table value at FMOB and shape factor
+    power::Set<4> KPOW;   // KINETICS: the forms of its powers (kinetic_powers)
 
     // ------------------------------------------------------ column runs
     ColumnRun PDE;  // PDECN's own arrays and counts
@@ -185,6 +187,17 @@ protected:
 // exceeds cfg.pass_limit.
 void COLUMN_RUN(State& S, const Config& cfg, const Params& X, ColumnRun& R, double TOL,
                 StepReport& report);
+
+// The powers KINETICS takes of its centred immobile concentration CAV, in this
+// order: CAV^(NEQ−1), CAV^NS1, CAV^NS2 and CAV^NEQ (KEBRO-FIT takes the first
+// three).  The exponents stay put through a forward run and change only with
+// a new iterate or a perturbation of a fitted exponent, so the forms are kept
+// in S.KPOW from call to call and formed anew only when other exponents come.
+inline const power::Set<4>& kinetic_powers(State& S, double NEQ, double NS1, double NS2) {
+    const std::array<double, 4> E{NEQ - 1, NS1, NS2, NEQ};
+    if (S.KPOW.exponents() != E) S.KPOW = power::Set<4>(E);
+    return S.KPOW;
+}
 
 // Exchange coefficient ALFA of the mobile-immobile model (fitting/rao.cpp).
 void RAO(State& S, f32 RXL, f32 V, f32& ALFA);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "power.hpp"
+
 namespace reactor {
 
 namespace {
@@ -61,19 +63,20 @@ int EQUIL(FLOW& s, bool STEPFORM) {
     const double CTOT = (s.MASS / s.VOLUME) * s.SE + s.C;
     if (CTOT < CTOTMIN) return 0;
     if (!STEPFORM && s.RP.KD == 0) return 0;
+    const power::Law CNEQ1(s.RP.NEQ - 1.0);   // C^(NEQ−1) of every sweep
     double CEQ = s.C;
     int cycles = 0;
     for (;;) {
         ++cycles;
         for (int sweep = 1; sweep <= EQSWEEPS; ++sweep) {
             s.C = CEQ;
-            CEQ = CTOT / (std::pow(s.C, s.RP.NEQ - 1.0) * ((s.MASS / s.VOLUME) * s.RP.KD) + 1);
+            CEQ = CTOT / (CNEQ1(s.C) * ((s.MASS / s.VOLUME) * s.RP.KD) + 1);
         }
         if (std::fabs(CEQ - s.C) < EQTOL) break;
         if (cycles == EQMAXCYC) break;
     }
     s.C = CEQ;
-    s.SE = s.RP.KD * std::pow(s.C, s.RP.NEQ);
+    s.SE = s.RP.KD * power::Law(s.RP.NEQ)(s.C);
     if (STEPFORM) s.CN = s.C;
     return cycles;
 }
@@ -91,12 +94,12 @@ void CELLSTEP(FLOW& s) {
     s.T = s.T + s.DT;
     s.TFLOW = s.TFLOW + s.DELT;
 
+    const power::Set<2> POW({P.NS1, P.NS2});   // CAV^NS1 and CAV^NS2 of every pass
     for (int pass = 1; pass <= NPASS; ++pass) {
         const double CAV = (s.C + s.CN) / 2;
-        const double R1 =
-            (std::pow(CAV, P.NS1) * P.K1 - ((s.S1 + s.S1N) / 2) * ((s.MASS / s.VOLUME) * P.K2)) * s.DT;
-        const double R2 =
-            (std::pow(CAV, P.NS2) * P.K3 - ((s.S2 + s.S2N) / 2) * ((s.MASS / s.VOLUME) * P.K4)) * s.DT;
+        const std::array<double, 2> CNS = POW(CAV);
+        const double R1 = (CNS[0] * P.K1 - ((s.S1 + s.S1N) / 2) * ((s.MASS / s.VOLUME) * P.K2)) * s.DT;
+        const double R2 = (CNS[1] * P.K3 - ((s.S2 + s.S2N) / 2) * ((s.MASS / s.VOLUME) * P.K4)) * s.DT;
         const double R3 = CAV * (s.DT * P.KS);
         s.CN = s.C - (R1 + R2 + R3);
         s.S1N = WSR * R1 + s.S1;

@@ -2,10 +2,9 @@
 // every print and of both sides of an interruption, the profile tables of the
 // two sorbent fractions and the salt balance (mg per cm2 of column section,
 // with concentrations in mg/L and lengths in cm).
-#include <cmath>
-
 #include "formats.hpp"
 #include "kernels.hpp"
+#include "power.hpp"
 #include "velk.hpp"
 
 namespace velk {
@@ -27,10 +26,11 @@ double column_integral(const A& f) {
 void profile_table(int f, const recio::Format& heading) {
     State& s = st;
     const records::RETPARS& p = s.R[f];
+    const power::Law CNEQ(p.NEQ);
     recio::Writer(6, heading).end();
     for (int i = 1; i <= s.NZ + 1; ++i) {
         const double Z = static_cast<double>(i - 1) * s.DZ;
-        const double SE = std::pow(s.C[i], p.NEQ) * p.KD;
+        const double SE = CNEQ(s.C[i]) * p.KD;
         const double ST = (((SE + s.S1[f][i]) + s.S2[f][i]) + s.S3[f][i]) + s.SIR[f][i];
         recio::write<"(TR5,F6.2,TR1,F9.4,TR1,F8.4,TR1,F8.3,TR1,3(F8.3,TR1),F7.3)">(
             6, Z, s.C[i], SE, s.S1[f][i], s.S2[f][i], s.S3[f][i], s.SIR[f][i], ST);
@@ -61,9 +61,10 @@ void salt_balance() {
     const auto& R = s.R;
     const double TH = s.TH, ROU = s.ROU, FRAC = s.FRAC;
     const double SOL = TH * column_integral(s.C);
-    for (int i = 1; i <= s.NZ + 1; ++i) s.F[i] = (FRAC * R[2].KD) * std::pow(s.C[i], R[2].NEQ);
+    const power::Law CNEQ2(R[2].NEQ), CNEQ1(R[1].NEQ);
+    for (int i = 1; i <= s.NZ + 1; ++i) s.F[i] = (FRAC * R[2].KD) * CNEQ2(s.C[i]);
     const double SE2 = ROU * column_integral(s.F);
-    for (int i = 1; i <= s.NZ + 1; ++i) s.F[i] = ((1 - FRAC) * R[1].KD) * std::pow(s.C[i], R[1].NEQ);
+    for (int i = 1; i <= s.NZ + 1; ++i) s.F[i] = ((1 - FRAC) * R[1].KD) * CNEQ1(s.C[i]);
     const double SE1 = ROU * column_integral(s.F);
     // Input so far: the inflow of the pulse, capped by what the whole pulse
     // delivers, and exactly that once the pulse has ended.

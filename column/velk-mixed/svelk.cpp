@@ -2,9 +2,8 @@
 // implicit downstream convection, Freundlich retardation of both fractions,
 // kinetic exchange with S1 and S2 at time-centred values and the irreversible
 // sink, solved by a fixed number of Picard passes over one tridiagonal system.
-#include <cmath>
-
 #include "kernels.hpp"
+#include "power.hpp"
 #include "velk.hpp"
 
 namespace velk {
@@ -51,6 +50,9 @@ void reaction_terms() {
     const double RK1 = ((((1 - FRAC) * R[1].NEQ) * ROU) * R[1].KD) / TH;
     const double RK2 = (((FRAC * R[2].NEQ) * ROU) * R[2].KD) / TH;
     const double KSW = ((1 - FRAC) * (R[1].KS / 2)) + ((R[2].KS / 2) * FRAC);
+    // The six powers of a row's CAV, their forms settled for the whole sweep:
+    // CAV^(NEQ−1) of fractions 2 and 1, then CAV^NS1 and CAV^NS2 of each.
+    const power::Set<6> POW({R[2].NEQ - 1, R[1].NEQ - 1, R[1].NS1, R[1].NS2, R[2].NS1, R[2].NS2});
     for (int i = 1; i <= s.NZ - 1; ++i) {
         const int j = i + 1;
         s.DIAG[i] = (KSW * DT) + s.DIAG[i];
@@ -58,11 +60,10 @@ void reaction_terms() {
         PerFraction<double> P1{0, 0, 0}, P2{0, 0, 0};
         if (!(C[j] < CTHRESH || CN[j] <= CTHRESH)) {
             const double CAV = (C[j] + CN[j]) * 0.5;
-            RET = std::pow(CAV, R[2].NEQ - 1) * RK2 + std::pow(CAV, R[1].NEQ - 1) * RK1;
-            for (int f = 1; f <= 2; ++f) {
-                P1[f] = std::pow(CAV, R[f].NS1);
-                P2[f] = std::pow(CAV, R[f].NS2);
-            }
+            const std::array<double, 6> P = POW(CAV);
+            RET = P[0] * RK2 + P[1] * RK1;
+            P1 = {0, P[2], P[4]};
+            P2 = {0, P[3], P[5]};
         }
         s.DIAG[i] = RET + s.DIAG[i];
         s.RHS[i] = s.RHS[i] - (w1 * DT) * ((P1[1] * R[1].K1) -
@@ -96,13 +97,14 @@ void kinetic_update() {
     const double TH = s.TH, ROU = s.ROU, DT = s.DT;
     const auto& C = s.C;
     const auto& CN = s.CN;
+    // CAV^NS1 and CAV^NS2 of fraction 1, then of fraction 2.
+    const power::Set<4> POW({R[1].NS1, R[1].NS2, R[2].NS1, R[2].NS2});
     for (int j = 1; j <= s.NZ + 1; ++j) {
         PerFraction<double> P1{0, 0, 0}, P2{0, 0, 0};
         if (C[j] > CTHRESH) {
-            for (int f = 1; f <= 2; ++f) {
-                P1[f] = std::pow((C[j] + CN[j]) / 2, R[f].NS1);
-                P2[f] = std::pow((C[j] + CN[j]) / 2, R[f].NS2);
-            }
+            const std::array<double, 4> P = POW((C[j] + CN[j]) / 2);
+            P1 = {0, P[0], P[2]};
+            P2 = {0, P[1], P[3]};
         }
         for (int f = 1; f <= 2; ++f) {
             const records::RETPARS& p = R[f];

@@ -1,13 +1,14 @@
 // A full-size VELKL profile for the allocation check and the benchmark: three
 // reactive layers on 24001 nodes (DZ = 0.01 cm), mapped and initialised in
-// the program's own static state.
+// the program's own static state.  With `linear` every exponent (NEQ, W, U)
+// is 1: linear sorption and first-order kinetics.
 #pragma once
 
 #include "velkl.hpp"
 
 namespace velkl {
 
-inline velkl::State& full_size_profile() {
+inline velkl::State& full_size_profile(bool linear = false) {
     velkl::State& s = velkl::state;
     s.WFLX = 1;
     s.CI = 0.05;
@@ -30,13 +31,13 @@ inline velkl::State& full_size_profile() {
         y.ROU[L] = 1.4;
         y.D[L] = 0.5;
         y.KD[L] = 0.5;
-        y.NEQ[L] = 0.8;
+        y.NEQ[L] = linear ? 1 : 0.8;
         y.K1[L] = 0.2;
         y.K2[L] = 0.1;
-        y.W[L] = 0.6;
+        y.W[L] = linear ? 1 : 0.6;
         y.K3[L] = 0.05;
         y.K4[L] = 0.01;
-        y.U[L] = 0.5;
+        y.U[L] = linear ? 1 : 0.5;
         y.KS[L] = 0.002;
         y.K5[L] = 0.01;
         y.K6[L] = 0.005;

@@ -1,7 +1,8 @@
 // VELKL run outside the time step: files, deck and echo, step control, layer
 // mapping, initial state, print schedule, and the print of each interval
 // (profile, salt balance, plot row).
-#include <cmath>
+#include <bit>
+#include <cstdint>
 
 #include "capacity.hpp"
 #include "kernels.hpp"
@@ -57,6 +58,31 @@ constexpr Spread SPREAD_ORDER[] = {
     {&LP::TH, &NP::TH}, {&LP::ROU, &NP::ROU}, {&LP::D, &NP::D},   {&LP::K1, &NP::K1},   {&LP::K2, &NP::K2},
     {&LP::W, &NP::W},   {&LP::K3, &NP::K3},   {&LP::K4, &NP::K4}, {&LP::U, &NP::U},     {&LP::KD, &NP::KD},
     {&LP::NEQ, &NP::NEQ}, {&LP::KS, &NP::KS}, {&LP::K5, &NP::K5}, {&LP::K6, &NP::K6}};
+
+// Equal bits: the same exponent for every power, the sign of zero and NaN
+// included.
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The stretches of nodes with bit-identical NEQ, W and U, in node order, and
+// the forms of their powers.  Layer values and interface means come in at
+// most 2·NX − 1 pieces down the profile, so the stretches fit.
+void form_node_powers(State& s) {
+    const auto& n = s.node;
+    int k = 0;
+    for (int J = 1; J <= s.NZ + 1; ++J) {
+        const bool same = k > 0 && same_bits(n.NEQ[J], n.NEQ[J - 1]) && same_bits(n.W[J], n.W[J - 1]) &&
+                          same_bits(n.U[J], n.U[J - 1]);
+        if (!same) {
+            ++k;
+            s.powers[k] = NodePowers{.disp = power::Law(1 - n.NEQ[J]),
+                                     .rows = power::Set<3>({n.NEQ[J] - 1, n.W[J], n.U[J]}),
+                                     .kinetic = power::Set<2>({n.W[J], n.U[J]}),
+                                     .equil = power::Law(n.NEQ[J])};
+        }
+        s.stretch[J] = static_cast<unsigned char>(k);
+    }
+    s.NSTRETCH = k;
+}
 
 // Integral over the whole profile, nodes 1..NZ+1, of the integrand in s.F.
 double profile_total(State& s) {
@@ -120,7 +146,8 @@ void control_steps(State& s) {
 }
 
 // Layer ends on the chosen grid, NZ, and every layer value spread onto the
-// nodes; the layer velocities WFLX/TH(L) last.
+// nodes; the layer velocities WFLX/TH(L) last, then the forms of the nodes'
+// powers.
 void map_layers(State& s) {
     column::layer_ends(s.lay.CL, s.NX, s.DZ, s.NB);
     if (s.NB[1] < 1) recio::beyond_capacity("first layer thinner than half a depth increment (NB(1) < 1)");
@@ -136,6 +163,7 @@ void map_layers(State& s) {
     LayerVals VL{};
     for (int L = 1; L <= NX; ++L) VL[L] = s.WFLX / s.lay.TH[L];
     column::LAYERS(s.NB, VL, s.V, NX, NX - 1);
+    form_node_powers(s);
 }
 
 // Uniform initial solution concentration CI, no sorbed solute.
@@ -187,7 +215,7 @@ void print(State& s, int J) {
 
     for (int N = 1; N <= NZ + 1; ++N) {
         double Z = (N - 1) * s.DZ;
-        double SE = n.KD[N] * std::pow(s.C[N], n.NEQ[N]);
+        double SE = n.KD[N] * s.powers[s.stretch[N]].equil(s.C[N]);
         double ST = SE + s.S1[N] + s.S2[N] + s.S3[N] + s.SIR[N];
         recio::Writer(recio::CONSOLE, PROFILEROW) << Z << s.C[N] << SE << s.S1[N] << s.S2[N] << s.S3[N] << s.SIR[N] << ST;
         recio::Writer(6, PROFILEROW) << Z << s.C[N] << SE << s.S1[N] << s.S2[N] << s.S3[N] << s.SIR[N] << ST;
@@ -195,7 +223,7 @@ void print(State& s, int J) {
 
     for (int N = 1; N <= NZ + 1; ++N) s.F[N] = (s.C[N] - s.CI) * n.TH[N];
     double SOLN = profile_total(s);
-    for (int N = 1; N <= NZ + 1; ++N) s.F[N] = n.KD[N] * n.ROU[N] * std::pow(s.C[N], n.NEQ[N]);
+    for (int N = 1; N <= NZ + 1; ++N) s.F[N] = n.KD[N] * n.ROU[N] * s.powers[s.stretch[N]].equil(s.C[N]);
     double SET = profile_total(s);
     double TINPUT = (s.T * s.CS) * s.WFLX;
     if (TINPUT > s.TMASSIN) TINPUT = s.TMASSIN;

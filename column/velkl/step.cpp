@@ -4,8 +4,6 @@
 // fully implicit downstream convection, Freundlich retardation and the
 // kinetic and irreversible terms at time-centred concentrations; the node
 // below each layer end carries a flux-continuity row instead.
-#include <cmath>
-
 #include "kernels.hpp"
 #include "velkl.hpp"
 
@@ -64,7 +62,7 @@ void correct_dispersion(State& s) {
         double RETF = 1;
         if (!(CN[J] == 0 || C[J] == 0)) {
             double CAV = (CN[J] + C[J]) * 0.5;
-            RETF = ((n.ROU[J] * n.KD[J]) / n.TH[J]) * n.NEQ[J] / std::pow(CAV, 1 - n.NEQ[J]) + 1;
+            RETF = ((n.ROU[J] * n.KD[J]) / n.TH[J]) * n.NEQ[J] / s.powers[s.stretch[J]].disp(CAV) + 1;
         }
         s.DEF[J] = (s.V[J] * 0.5) * (s.DZ - (s.DT * s.V[J]) / RETF) + n.D[J];
     }
@@ -145,9 +143,10 @@ void retention_terms(State& s) {
         double RET = 0, P1 = 0, P2 = 0;
         if (!(C[J] < CMIN || CN[J] <= CNMIN)) {
             double CAV = (C[J] + CN[J]) * 0.5;
-            RET = std::pow(CAV, n.NEQ[J] - 1) * RA;
-            P1 = std::pow(CAV, n.W[J]);
-            P2 = std::pow(CAV, n.U[J]);
+            const std::array<double, 3> P = s.powers[s.stretch[J]].rows(CAV);
+            RET = P[0] * RA;
+            P1 = P[1];
+            P2 = P[2];
         }
         DIAG[I] = RET + DIAG[I];
         RHS[I] = (RHS[I] - (n.K1[J] * P1 - ((n.ROU[J] / n.TH[J]) * n.K2[J] * (s.S1[J] + s.S1N[J])) / 2) * DT) -
@@ -176,8 +175,9 @@ void kinetic_phases(State& s) {
     for (int J = 1; J <= s.NZ + 1; ++J) {
         double P1 = 0, P2 = 0;
         if (C[J] > CMIN) {
-            P1 = std::pow((C[J] + CN[J]) / 2, n.W[J]);
-            P2 = std::pow((C[J] + CN[J]) / 2, n.U[J]);
+            const std::array<double, 2> P = s.powers[s.stretch[J]].kinetic((C[J] + CN[J]) / 2);
+            P1 = P[0];
+            P2 = P[1];
         }
         s.S1N[J] = ((n.TH[J] / n.ROU[J]) * n.K1[J] * P1 - ((s.S1[J] + s.S1N[J]) * n.K2[J]) / 2) * DT + s.S1[J];
         s.S2N[J] = (DT * n.K6[J]) * s.S3[J] +

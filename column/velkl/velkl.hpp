@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "power.hpp"
 #include "recio.hpp"
 
 namespace velkl {
@@ -31,6 +32,19 @@ struct Params {
     A CL{}, TH{}, ROU{}, D{}, KD{}, NEQ{}, K1{}, K2{}, W{}, K3{}, K4{}, U{}, KS{}, K5{}, K6{};
 };
 
+// Stretches of nodes that share their exponents NEQ, W and U: the nodes of a
+// layer, or an interface node with the means of the layers around it.  NX
+// layers make at most 2·NX − 1 of them.
+inline constexpr int MAXSTRETCH = 2 * MAXLAYERS - 1;
+
+// The powers a node takes in a pass, their forms settled once for its stretch.
+struct NodePowers {
+    power::Law disp;         // CAV^(1 − NEQ), the retardation of the dispersion correction
+    power::Set<3> rows;      // CAV^(NEQ − 1), CAV^W, CAV^U of the retention terms
+    power::Set<2> kinetic;   // CAV^W, CAV^U of the kinetic phases
+    power::Law equil;        // C^NEQ of the equilibrium phase in the print
+};
+
 struct State {
     recio::Chars<80> title;
     double WFLX = 0, CI = 0, CS = 0;            // cm/day, mg/ml, mg/ml
@@ -43,6 +57,11 @@ struct State {
     NodeVals V{};                   // pore-water velocity WFLX/TH per node, cm/day
     std::array<int, MAXLAYERS + 1> NB{};
     int NZ = 0;
+    // The powers of each stretch of equal exponents (1..NSTRETCH) and the
+    // stretch of each node, both set with the node values.
+    std::array<NodePowers, MAXSTRETCH + 1> powers{};
+    std::array<unsigned char, MAXNZ + 3> stretch{};
+    int NSTRETCH = 0;
 
     NodeVals C{}, CN{}, DEF{}, S1{}, S1N{}, S2{}, S2N{}, S3{}, SIR{};
     RowVals DIAG{}, SUPD{}, SUBD{}, RHS{};
@@ -63,7 +82,7 @@ void read_title(State& s);             // and the doubled plot heading
 void read_deck(State& s);
 void echo_input(const State& s);
 void control_steps(State& s);          // STEPCTL on layer 1
-void map_layers(State& s);             // layer ends NB, NZ and LAYERS
+void map_layers(State& s);             // layer ends NB, NZ, LAYERS and the node powers
 void initialise(State& s);
 void write_increments(const State& s);
 void schedule(State& s);               // NPRINT, NTOTAL, NLOOP, SUMC, TMASSIN

@@ -9,8 +9,6 @@
 // and the immobile concentration follows
 //   (1 − FMOB)·TH·RF·dCIM/dt = ALFA·((CMO + CMN)/2 − CIM) − ROU·DSK/DT,
 // solved exactly over the step with the coefficients held constant.
-#include <cmath>
-
 #include "kebro_fit.hpp"
 
 namespace kebro_fit {
@@ -22,15 +20,17 @@ void KINETICS(State& S, int I, const Params& X, const Nodes& CMO, const Nodes& C
     const f32 DT = S.DT, TH = S.TH, ROU = S.ROU, FMOB = S.FMOB;
     // solution-to-soil ratio of the immobile region
     const double WSR = (1 - FMOB) * TH / ROU;
+    const power::Set<4>& POW = kinetic_powers(S, NEQ, NS1, NS2);
     for (int pass = 1; pass <= 20; ++pass) {
         f32 CAV = (CIMO[I] + CIMN[I]) / 2;
         if (CAV <= 0) CAV = 0;
         f32 PNEQ1 = 0, PNS1 = 0, PNS2 = 0;   // CAV^(NEQ−1), CAV^NS1, CAV^NS2
         const bool low = CAV < sp(1.0E-6);
         if (!low) {
-            PNEQ1 = std::pow(double(CAV), NEQ - 1);
-            PNS1 = std::pow(double(CAV), double(NS1));
-            PNS2 = std::pow(double(CAV), double(NS2));
+            const std::array<double, 3> P = POW.first<3>(CAV);
+            PNEQ1 = P[0];
+            PNS1 = P[1];
+            PNS2 = P[2];
         }
         // occupied sites: current SE and time-centred S1, S2, SIR (S3 takes none)
         const f32 PHI = (S.S1O[I] + S.S2O[I] + S.SIRO[I] + S.S1N[I] + S.S2N[I] + S.SIRN[I]) / 2 +

@@ -8,8 +8,6 @@
 // and the immobile concentration follows
 //   (1 − FMOB)·TH·RF·dCIM/dt = ALFA·((CMO + CMN)/2 − CIM) − ROU·DSK/DT,
 // advanced by one trapezoid step.
-#include <cmath>
-
 #include "velk_mim_fit.hpp"
 
 namespace velk_mim_fit {
@@ -22,19 +20,23 @@ void KINETICS(State& S, int I, const Params& X, const Nodes& CMO, const Nodes& C
     // solution-to-soil ratio of the immobile region, and WSR·KD formed once
     const double WSR = (1 - FMOB) * TH / ROU;
     const f32 WSRKD = (1 - FMOB) * KD * TH / ROU;
+    const power::Set<4>& POW = kinetic_powers(S, NEQ, NS1, NS2);
     for (int pass = 1; pass <= 15; ++pass) {
         f32 CAV = (CIMO[I] + CIMN[I]) / 2;
         if (CAV <= 0) CAV = 0;
         f32 RF, PNS1, PNS2;   // retardation, CAV^NS1, CAV^NS2
+        double PNEQ = 0;      // CAV^NEQ, unrounded
         const bool low = CAV < sp(1.0E-6);
         if (low) {
             RF = 1;
             PNS1 = 0;
             PNS2 = 0;
         } else {
-            RF = 1 + std::pow(double(CAV), NEQ - 1) * (ROU / ((1 - FMOB) * TH)) * WSRKD * NEQ;
-            PNS1 = std::pow(double(CAV), double(NS1));
-            PNS2 = std::pow(double(CAV), double(NS2));
+            const std::array<double, 4> P = POW(CAV);
+            RF = 1 + P[0] * (ROU / ((1 - FMOB) * TH)) * WSRKD * NEQ;
+            PNS1 = P[1];
+            PNS2 = P[2];
+            PNEQ = P[3];
         }
         S.S1N[I] = S.S1O[I] + DT * (WSR * K1 * PNS1 - K2 * (S.S1O[I] + S.S1N[I]) / 2);
         S.S2N[I] = S.S2O[I] + DT * (WSR * K3 * PNS2 - (K4 + K5) * (S.S2O[I] + S.S2N[I]) / 2 +
@@ -49,7 +51,7 @@ void KINETICS(State& S, int I, const Params& X, const Nodes& CMO, const Nodes& C
             ((1 - AP) * CIMO[I] + AP * (CMO[I] + CMN[I]) - DSK * ROU / ((1 - FMOB) * TH * RF)) /
             (1 + AP);
         CIMN[I] = (c <= 0) ? 0.0 : c;
-        if (!low) S.SE[I] = WSRKD * std::pow(double(CAV), double(NEQ));
+        if (!low) S.SE[I] = WSRKD * PNEQ;
         // one-sided exit: the node's new total is not below the stored total
         if (S.SUMS - (S.S1N[I] + S.S2N[I] + S.S3N[I] + S.SIRN[I] + S.SE[I]) <= sp(1.0E-5)) return;
         S.SUMS = S.S1N[I] + S.S2N[I] + S.S3N[I] + S.SIRN[I] + S.SE[I];

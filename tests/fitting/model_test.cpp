@@ -3,7 +3,9 @@
 // retention steps and the stop-flow period.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "kebro_fit.hpp"
@@ -520,6 +522,55 @@ TEST(Kinetics, BelowTheConcentrationThresholdSeIsSetToZeroOrKept) {
     S.SE[2] = 0.5;
     velk_mim_fit::KINETICS(S, 2, S.X, n.CMO, n.CMN, n.CIMO, n.CIMN, 0.3);
     EXPECT_EQ(double(S.SE[2]), 0.5);
+}
+
+// KINETICS keeps the forms of its powers from call to call; a call with other
+// exponents (a new iterate, a perturbed exponent) must take its own.  A node
+// after calls with the first exponents equals, bit for bit, the same node of
+// a state that only ever saw the second, whether the forms change (library
+// powers, ones, zeros, shared) or stay (+0 after −0).
+TEST(Kinetics, PowersFollowTheExponentsOfEachCall) {
+    using Exps = std::array<double, 3>;   // NEQ, NS1, NS2
+    const std::pair<Exps, Exps> changes[] = {
+        {{0.8, 0.7, 0.6}, {1, 1, 1}}, {{1, 1, 1}, {0.7, 0.7, 0.7}}, {{0.7, 0.7, 0.7}, {0.7, 0.7, 0.5}},
+        {{1, -0.0, 1}, {1, 0, 1}},     {{2, 0.6, 0.6}, {0.6, 1, 0}},
+    };
+    static State warm, cold;
+    static Node a, b;
+    for (const Config* cfg : {&kebro_fit::CONFIG, &velk_mim_fit::CONFIG}) {
+        for (const auto& [first, second] : changes) {
+            SCOPED_TRACE(testing::Message() << cfg->program << ": " << first[0] << " " << first[1] << " "
+                                            << first[2] << " then " << second[0] << " " << second[1] << " "
+                                            << second[2]);
+            auto set_up = [](State& S, Node& n, const Exps& e) {
+                S = fresh();
+                site_limited(S);
+                S.X[11] = 0.03;   // K3: S2 takes up solute too
+                S.X[6] = e[0];
+                S.X[10] = e[1];
+                S.X[13] = e[2];
+                n = Node{};
+                for (int i = 2; i <= 3; ++i) {   // CAV away from 1, where every power is 1
+                    n.CMO[i] = n.CMN[i] = 2.0;
+                    n.CIMO[i] = n.CIMN[i] = 0.6;
+                }
+            };
+            set_up(warm, a, first);
+            cfg->KINETICS(warm, 3, warm.X, a.CMO, a.CMN, a.CIMO, a.CIMN, 0.3);
+            warm.SUMS = 0;
+            warm.X[6] = second[0];
+            warm.X[10] = second[1];
+            warm.X[13] = second[2];
+            cfg->KINETICS(warm, 2, warm.X, a.CMO, a.CMN, a.CIMO, a.CIMN, 0.3);
+            set_up(cold, b, second);
+            cfg->KINETICS(cold, 2, cold.X, b.CMO, b.CMN, b.CIMO, b.CIMN, 0.3);
+            EXPECT_GT(double(cold.S2N[2]), 0.0);
+            for (auto [x, y] : {std::pair{warm.S1N[2], cold.S1N[2]}, {warm.S2N[2], cold.S2N[2]},
+                                {warm.S3N[2], cold.S3N[2]}, {warm.SIRN[2], cold.SIRN[2]},
+                                {warm.SE[2], cold.SE[2]}, {a.CIMN[2], b.CIMN[2]}, {warm.SUMS, cold.SUMS}})
+                EXPECT_EQ(double(x), double(y));
+        }
+    }
 }
 
 // ---------------------------------------------------------------- INCUBATN

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "sample_column.hpp"
 #include "velk.hpp"
@@ -101,6 +102,73 @@ TEST(VelkMixedStep, KineticUpdateNeedsOldConcentrationAboveThreshold) {
                 EXPECT_EQ(st.S1N[f][2], 0.0);
                 EXPECT_EQ(st.S2N[f][2], 0.0);
             }
+        }
+    }
+}
+
+// The reaction terms of a row and the kinetic update of its node, bit for bit
+// against the formulas with the library's powers, with every sorbed phase
+// non-zero.  The exponent sets run from nonlinear ones through those whose
+// powers take no library call (ones, zeros) or share one (the same exponent
+// in both fractions, NS1 = NS2, NEQ − 1 equal to an NS), so a power landing
+// in the wrong fraction or phase shows.
+TEST(VelkMixedStep, RowAndKineticFormulasOverExponentSets) {
+    struct Exponents {
+        double NEQ, NS1, NS2;
+    };
+    const std::pair<Exponents, Exponents> sets[] = {
+        {{0.9, 0.7, 0.6}, {0.7, 0.7, 0.6}},  {{1, 1, 1}, {1, 1, 1}},         {{0, 0, -0.0}, {-0.0, 0, 0}},
+        {{0.8, 0.7, 0.7}, {0.8, 0.7, 0.7}},  {{2, 0.5, 1}, {1.5, 0.5, 2}},   {{1, 0, 0.6}, {0, 1, 0.6}},
+        {{1.5, 0.5, 0.3}, {0.8, 0.3, 0.5}},
+    };
+    const double C = 0.37, CN = 0.41, diag0 = 0.25, rhs0 = 0.5;
+    for (const auto& [e1, e2] : sets) {
+        SCOPED_TRACE(testing::Message() << e1.NEQ << " " << e1.NS1 << " " << e1.NS2 << " / " << e2.NEQ << " "
+                                        << e2.NS1 << " " << e2.NS2);
+        setup(2, 0);
+        auto& R = st.R;
+        R[1].NEQ = e1.NEQ, R[1].NS1 = e1.NS1, R[1].NS2 = e1.NS2;
+        R[2].NEQ = e2.NEQ, R[2].NS1 = e2.NS1, R[2].NS2 = e2.NS2;
+        st.C[2] = C;
+        st.CN[2] = CN;
+        for (int f = 1; f <= 2; ++f) {
+            st.S1[f][2] = 0.013 * f;
+            st.S1N[f][2] = 0.017 * f;
+            st.S2[f][2] = 0.007 * f;
+            st.S2N[f][2] = 0.009 * f;
+            st.S3[f][2] = 0.003 * f;
+        }
+        st.DIAG[1] = diag0;
+        st.RHS[1] = rhs0;
+        velk::reaction_terms();
+
+        const double TH = st.TH, ROU = st.ROU, FRAC = st.FRAC, DT = st.DT;
+        const double w[3] = {0, 1 - FRAC, FRAC};
+        const double RK1 = ((((1 - FRAC) * R[1].NEQ) * ROU) * R[1].KD) / TH;
+        const double RK2 = (((FRAC * R[2].NEQ) * ROU) * R[2].KD) / TH;
+        const double KSW = ((1 - FRAC) * (R[1].KS / 2)) + ((R[2].KS / 2) * FRAC);
+        const double CAV = (C + CN) * 0.5;
+        const double RET = std::pow(CAV, R[2].NEQ - 1) * RK2 + std::pow(CAV, R[1].NEQ - 1) * RK1;
+        EXPECT_EQ(st.DIAG[1], RET + ((KSW * DT) + diag0));
+        double rhs = rhs0;
+        for (int f = 1; f <= 2; ++f) {
+            const double wDT = f == 1 ? w[1] * DT : DT * w[2];
+            rhs = rhs - wDT * ((std::pow(CAV, R[f].NS1) * R[f].K1) -
+                               (((ROU / TH) * R[f].K2) * (st.S1[f][2] + st.S1N[f][2])) / 2);
+            rhs = rhs - wDT * ((std::pow(CAV, R[f].NS2) * R[f].K3) -
+                               (((ROU / TH) * R[f].K4) * (st.S2[f][2] + st.S2N[f][2])) / 2);
+        }
+        EXPECT_EQ(st.RHS[1], ((RET * C) + rhs) - (KSW * DT) * ((C + CN) / 2));
+
+        velk::kinetic_update();
+        for (int f = 1; f <= 2; ++f) {
+            const records::RETPARS& p = R[f];
+            const double S1 = 0.013 * f, S1N = 0.017 * f, S2 = 0.007 * f, S2N = 0.009 * f, S3 = 0.003 * f;
+            const double P1 = std::pow((C + CN) / 2, p.NS1), P2 = std::pow((C + CN) / 2, p.NS2);
+            EXPECT_EQ(st.S1N[f][2], (((((TH / ROU) * p.K1) * P1) - (((S1 + S1N) * p.K2) / 2)) * DT) + S1) << f;
+            EXPECT_EQ(st.S2N[f][2], ((DT * p.K6) * S3) + (((((TH / ROU) * (DT * p.K3)) * P2) + S2) -
+                                                          ((((p.K4 + p.K5) * DT) * (S2 + S2N)) / 2)))
+                << f;
         }
     }
 }

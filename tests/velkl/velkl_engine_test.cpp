@@ -149,6 +149,63 @@ TEST(VelklLayers, VelocityPerLayer) {
     EXPECT_EQ(s->V[8], 4);
 }
 
+// Every node takes the powers of its own exponents NEQ, W and U, whether a
+// layer value, an interface mean or a value written twice where layer ends
+// coincide; a stretch spans nodes of bit-identical exponents only, and NX
+// layers never need more than 2·NX − 1 stretches.
+TEST(VelklLayers, NodePowersFollowTheNodeExponents) {
+    using E = std::array<double, 3>;   // NEQ, W, U of a layer
+    struct Case {
+        std::vector<double> CL;
+        std::vector<E> exps;
+        int stretches;   // 0: only the bound
+    };
+    const std::vector<double> ten = {3, 2, 4, 2, 3, 5, 2, 3, 2, 4};
+    const std::vector<E> alternating = {{1, 1, 1}, {0.7, 0.6, 0.6}, {1, 1, 1}, {0.7, 0.6, 0.6}, {1, 1, 1},
+                                        {0.7, 0.6, 0.6}, {1, 1, 1}, {0.7, 0.6, 0.6}, {1, 1, 1}, {0.7, 0.6, 0.6}};
+    const Case cases[] = {
+        {{10}, {{0.8, 0.6, 0.5}}, 1},
+        {{3, 4, 5}, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, 1},
+        // interface means (0.75, 0.85, 0.85) and (1, 1, 1)
+        {{3, 4, 5}, {{1, 1, 1}, {0.5, 0.7, 0.7}, {1.5, 1.3, 1.3}}, 5},
+        {ten, alternating, velkl::MAXSTRETCH},
+        // layers 2, 4 and 7 fill no node; interface means read prior values
+        {{3, 0.25, 4, 0.25, 3, 5, 0.375, 3, 2, 4},
+         {{1, 1, 1}, {0, 0.7, 0.7}, {0.7, 0.7, 0.7}, {1.5, 0.5, 1}, {-0.0, 1, 0}, {2, 2, 0.5}, {1, 0, 1},
+          {0.5, 1, 1}, {1, 1, 1}, {0.8, 0.6, 0.6}},
+         0},
+    };
+    for (const Case& c : cases) {
+        Profile u;
+        u.CL = c.CL;
+        auto s = u.make();
+        for (int L = 1; L <= s->NX; ++L) {
+            s->lay.NEQ[L] = c.exps[L - 1][0];
+            s->lay.W[L] = c.exps[L - 1][1];
+            s->lay.U[L] = c.exps[L - 1][2];
+        }
+        velkl::map_layers(*s);
+        const auto& n = s->node;
+        EXPECT_LE(s->NSTRETCH, 2 * s->NX - 1) << c.CL.size() << " layers";
+        if (c.stretches > 0) {
+            EXPECT_EQ(s->NSTRETCH, c.stretches) << c.CL.size() << " layers";
+        }
+        for (int J = 1; J <= s->NZ + 1; ++J) {
+            const int k = s->stretch[J];
+            ASSERT_TRUE(k >= 1 && k <= s->NSTRETCH) << J;
+            const velkl::NodePowers& p = s->powers[k];
+            EXPECT_EQ(p.disp.exponent(), 1 - n.NEQ[J]) << J;
+            EXPECT_EQ(p.rows.exponents(), (E{n.NEQ[J] - 1, n.W[J], n.U[J]})) << J;
+            EXPECT_EQ(p.kinetic.exponents(), (std::array<double, 2>{n.W[J], n.U[J]})) << J;
+            EXPECT_EQ(p.equil.exponent(), n.NEQ[J]) << J;
+            if (J > 1 && k != s->stretch[J - 1]) {
+                EXPECT_EQ(k, s->stretch[J - 1] + 1) << J;
+                EXPECT_FALSE(n.NEQ[J] == n.NEQ[J - 1] && n.W[J] == n.W[J - 1] && n.U[J] == n.U[J - 1]) << J;
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------- rows
 
 // With CI = 0 the first pass takes RETF = 1 everywhere and gives no row
@@ -311,45 +368,52 @@ TEST(VelklThresholds, RetentionKineticAndCorrection) {
 // interior node with every parameter and every phase non-zero: the corrected
 // dispersion with its retardation factor, the retention terms of the row and
 // the trapezoid update of S1 and S2.  Compared bit for bit, so a regrouped
-// product or a moved halving shows even where the print would hide it.
+// product or a moved halving shows even where the print would hide it.  The
+// exponents NEQ, W, U run from the nonlinear set through the ones, zeros and
+// equal values whose powers take no library call or share one.
 TEST(VelklPass, NodeFormulasInTheirGrouping) {
-    const Profile u{.CL = {6}, .KD = 0.7, .NEQ = 0.8, .K1 = 0.3, .K2 = 0.11, .W = 0.7,
-                    .K3 = 0.2, .K4 = 0.05, .U = 0.6, .KS = 0.013, .K5 = 0.1, .K6 = 0.02};
-    auto s = u.make();
-    const int J = 4, I = J - 1;
-    const double TH = 0.5, ROU = 1.5, D = 4, V = 2, DT = 0.1, DZ = 1;
-    const double C = 0.37, CN = 0.41, S1 = 0.013, S1N = 0.017, S2 = 0.007, S2N = 0.009, S3 = 0.003;
-    s->C[J] = C;
-    s->CN[J] = CN;
-    s->S1[J] = S1;
-    s->S1N[J] = S1N;
-    s->S2[J] = S2;
-    s->S2N[J] = S2N;
-    s->S3[J] = S3;
+    const std::array<double, 3> exponents[] = {{0.8, 0.7, 0.6}, {1, 1, 1},     {0, 0, -0.0},
+                                               {2, 0.5, 0.5},   {1.5, 0.5, 0.5}, {0, 1, 0.7}};
+    for (const auto& [NEQ, W, U] : exponents) {
+        SCOPED_TRACE(testing::Message() << "NEQ " << NEQ << ", W " << W << ", U " << U);
+        const Profile u{.CL = {6}, .KD = 0.7, .NEQ = NEQ, .K1 = 0.3, .K2 = 0.11, .W = W,
+                        .K3 = 0.2, .K4 = 0.05, .U = U, .KS = 0.013, .K5 = 0.1, .K6 = 0.02};
+        auto s = u.make();
+        const int J = 4, I = J - 1;
+        const double TH = 0.5, ROU = 1.5, D = 4, V = 2, DT = 0.1, DZ = 1;
+        const double C = 0.37, CN = 0.41, S1 = 0.013, S1N = 0.017, S2 = 0.007, S2N = 0.009, S3 = 0.003;
+        s->C[J] = C;
+        s->CN[J] = CN;
+        s->S1[J] = S1;
+        s->S1N[J] = S1N;
+        s->S2[J] = S2;
+        s->S2N[J] = S2N;
+        s->S3[J] = S3;
 
-    velkl::correct_dispersion(*s);
-    const double CAV = (CN + C) * 0.5;
-    const double RETF = ((ROU * 0.7) / TH) * 0.8 / std::pow(CAV, 1 - 0.8) + 1;
-    EXPECT_EQ(s->DEF[J], (V * 0.5) * (DZ - (DT * V) / RETF) + D);
+        velkl::correct_dispersion(*s);
+        const double CAV = (CN + C) * 0.5;
+        const double RETF = ((ROU * 0.7) / TH) * NEQ / std::pow(CAV, 1 - NEQ) + 1;
+        EXPECT_EQ(s->DEF[J], (V * 0.5) * (DZ - (DT * V) / RETF) + D);
 
-    velkl::assemble_rows(*s);
-    const double diag = s->DIAG[I], rhs = s->RHS[I];
-    velkl::retention_terms(*s);
-    const double RA = ((0.8 * ROU) * 0.7) / TH;
-    const double CAVR = (C + CN) * 0.5;
-    const double RET = std::pow(CAVR, 0.8 - 1) * RA;
-    const double P1 = std::pow(CAVR, 0.7), P2 = std::pow(CAVR, 0.6);
-    EXPECT_EQ(s->DIAG[I], RET + diag);
-    double R = (rhs - (0.3 * P1 - ((ROU / TH) * 0.11 * (S1 + S1N)) / 2) * DT) -
-               (0.2 * P2 - ((ROU / TH) * 0.05 * (S2 + S2N)) / 2) * DT;
-    R = (RET * C + R) - ((DT * 0.013) * (C + CN)) / 2;
-    EXPECT_EQ(s->RHS[I], R);
+        velkl::assemble_rows(*s);
+        const double diag = s->DIAG[I], rhs = s->RHS[I];
+        velkl::retention_terms(*s);
+        const double RA = ((NEQ * ROU) * 0.7) / TH;
+        const double CAVR = (C + CN) * 0.5;
+        const double RET = std::pow(CAVR, NEQ - 1) * RA;
+        const double P1 = std::pow(CAVR, W), P2 = std::pow(CAVR, U);
+        EXPECT_EQ(s->DIAG[I], RET + diag);
+        double R = (rhs - (0.3 * P1 - ((ROU / TH) * 0.11 * (S1 + S1N)) / 2) * DT) -
+                   (0.2 * P2 - ((ROU / TH) * 0.05 * (S2 + S2N)) / 2) * DT;
+        R = (RET * C + R) - ((DT * 0.013) * (C + CN)) / 2;
+        EXPECT_EQ(s->RHS[I], R);
 
-    velkl::kinetic_phases(*s);
-    const double Q1 = std::pow((C + CN) / 2, 0.7), Q2 = std::pow((C + CN) / 2, 0.6);
-    EXPECT_EQ(s->S1N[J], ((TH / ROU) * 0.3 * Q1 - ((S1 + S1N) * 0.11) / 2) * DT + S1);
-    EXPECT_EQ(s->S2N[J],
-              (DT * 0.02) * S3 + ((((TH / ROU) * (DT * 0.2)) * Q2 + S2) - (((0.05 + 0.1) * DT) * (S2 + S2N)) / 2));
+        velkl::kinetic_phases(*s);
+        const double Q1 = std::pow((C + CN) / 2, W), Q2 = std::pow((C + CN) / 2, U);
+        EXPECT_EQ(s->S1N[J], ((TH / ROU) * 0.3 * Q1 - ((S1 + S1N) * 0.11) / 2) * DT + S1);
+        EXPECT_EQ(s->S2N[J], (DT * 0.02) * S3 +
+                                 ((((TH / ROU) * (DT * 0.2)) * Q2 + S2) - (((0.05 + 0.1) * DT) * (S2 + S2N)) / 2));
+    }
 }
 
 // ---------------------------------------------------------------- steps
