@@ -3,7 +3,7 @@
 #include "recio.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +27,12 @@ namespace {
 
 struct Unit {
     bool open = false;
-    int fd = -1;
+    int fd = -1;              // read-only from connection, write-only from the first record
     bool console = false;
+    bool writing = false;     // the first record has opened the file for writing and emptied it
+    int open_error = 0;       // why the file could not be opened for reading at connection
     std::string name;
     std::string path;
-    bool truncate_pending = false;
     std::string out;          // buffered records not yet written out
     std::string rec;          // the output record under construction
     bool dollar = false;      // pending-dollar flag
@@ -45,6 +47,9 @@ struct Unit {
 Unit g_units[MAXUNIT + 2];   // 0..99, and the console at index MAXUNIT + 1
 const char* g_program = "program";
 constexpr std::size_t kFlushAt = 1 << 16;
+// The status of a run ended by the file system: a record that cannot reach
+// its file, a deck that cannot be read.
+constexpr int kIoErrorStatus = 74;
 
 Unit& unit_slot(int unit) {
     if (unit == CONSOLE) return g_units[MAXUNIT + 1];
@@ -55,46 +60,143 @@ Unit& unit_slot(int unit) {
     return g_units[unit];
 }
 
-void write_all(int fd, const char* p, std::size_t n) {
+int unit_number(const Unit* u) {
+    if (u == &g_units[MAXUNIT + 1]) return CONSOLE;
+    return static_cast<int>(u - g_units);
+}
+
+// Descriptors 0, 1 and 2 that the parent left closed are opened on /dev/null
+// before any file of the run is opened.  Otherwise a file would be given one
+// of them, and the console or a diagnostic would be written into it: into the
+// deck, say, which is connected first.
+void guard_standard_descriptors() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor is taken, and every one below fd is open.
+        if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) < 0) {
+            std::fprintf(stderr, "%s: cannot open /dev/null in place of closed descriptor %d: %s\n",
+                         g_program, fd, std::strerror(errno));
+            std::_Exit(kIoErrorStatus);
+        }
+    }
+}
+
+// 0, or the reason the whole text could not be written.
+int write_all(int fd, const char* p, std::size_t n) {
     while (n > 0) {
         ssize_t k = ::write(fd, p, n);
         if (k < 0) {
             if (errno == EINTR) continue;
-            return;   // the file system refused: nothing the programs can do
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // a descriptor inherited in non-blocking mode: wait until it takes more
+                pollfd w{fd, POLLOUT, 0};
+                ::poll(&w, 1, -1);
+                continue;
+            }
+            return errno;
         }
+        if (k == 0) return EIO;
         p += k;
         n -= static_cast<std::size_t>(k);
     }
+    return 0;
 }
 
-void flush_unit(Unit& u) {
-    if (!u.open || u.out.empty()) return;
-    if (u.truncate_pending) {
-        // The first record replaces the file's whole old contents.
-        if (::ftruncate(u.fd, 0) != 0) { /* a pipe or device: nothing to cut */ }
-        ::lseek(u.fd, 0, SEEK_SET);
-        u.truncate_pending = false;
-    }
-    write_all(u.fd, u.out.data(), u.out.size());
+// Write out what is buffered; 0, or the reason it could not reach the file.
+int flush_unit(Unit& u) {
+    if (!u.open || u.out.empty()) return 0;
+    int err = write_all(u.fd, u.out.data(), u.out.size());
     u.out.clear();
+    return err;
 }
 
-void open_file(Unit& u, int unit, std::string_view file) {
+// Write out and release a unit; 0, or the reason its records could not all
+// reach the file.  A file's own close can report a write that failed late.
+int release_unit(Unit& u) {
+    if (!u.open) return 0;
+    int err = flush_unit(u);
+    if (!u.console && u.fd >= 0 && ::close(u.fd) != 0 && err == 0 && u.writing && errno != EINTR)
+        err = errno;
+    u = Unit{};
+    return err;
+}
+
+void say_refused(bool console, int unit, const std::string& path, bool reading, int err) {
+    if (console)
+        std::fprintf(stderr, "%s: cannot write the console (standard output): %s\n", g_program,
+                     std::strerror(err));
+    else
+        std::fprintf(stderr, "%s: cannot %s unit %d, file %s: %s\n", g_program,
+                     reading ? "read" : "write", unit, path.c_str(), std::strerror(err));
+    std::fflush(stderr);
+}
+
+// Write out and release every unit; false when a record could not reach its
+// file, each such unit named on standard error.
+bool wind_up() {
+    bool ok = true;
+    for (int i = 0; i <= MAXUNIT + 1; ++i) {
+        Unit& u = g_units[i];
+        if (!u.open) continue;
+        const bool console = u.console;
+        const std::string path = u.path;
+        if (int err = release_unit(u); err != 0) {
+            say_refused(console, unit_number(&u), path, false, err);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// The file system refused a unit's records (or, reading, its deck): the run
+// ends at once.  The unit is named on standard error and released without
+// its refused records; every other unit is written out and closed.
+[[noreturn]] void refused(Unit& u, bool reading, int err) {
+    say_refused(u.console, unit_number(&u), u.path, reading, err);
+    if (!u.console && u.fd >= 0) ::close(u.fd);
+    u = Unit{};
+    wind_up();
+    std::exit(kIoErrorStatus);
+}
+
+// Connect with status UNKNOWN: the file is created empty when missing and
+// opened for reading only.  It is opened for writing, and emptied, by its
+// first record, so a deck is never opened for writing and a file that
+// receives no record keeps its contents.  A file that cannot be opened now is
+// reported when it is first read or written, with the reason of that use.
+void open_file(Unit& u, std::string_view file) {
+    guard_standard_descriptors();
     u = Unit{};
     u.name = std::string(file);
     std::error_code ec;
     u.path = std::filesystem::absolute(std::filesystem::path(u.name), ec).string();
     if (ec) u.path = u.name;
-    u.fd = ::open(u.name.c_str(), O_RDWR | O_CREAT, 0644);
-    if (u.fd < 0) u.fd = ::open(u.name.c_str(), O_RDONLY);
-    if (u.fd < 0) {
-        std::fprintf(stderr, "%s: cannot open unit %d, file %s: %s\n", g_program, unit,
-                     u.path.c_str(), std::strerror(errno));
-        finish();
-        std::_Exit(70);
+    // Non-blocking only for the open itself, so that a named pipe without a
+    // writer does not hold the run.
+    constexpr int kRead = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    u.fd = ::open(u.name.c_str(), kRead);
+    if (u.fd < 0 && errno == ENOENT) {
+        u.fd = ::open(u.name.c_str(), kRead | O_CREAT, 0644);
+        if (u.fd < 0) errno = ENOENT;   // to a reader, the file is missing
     }
+    if (u.fd < 0)
+        u.open_error = errno;
+    else
+        ::fcntl(u.fd, F_SETFL, ::fcntl(u.fd, F_GETFL) & ~O_NONBLOCK);
     u.open = true;
-    u.truncate_pending = true;
+}
+
+// The first record of a file: open it for writing and cut its old contents.
+// A pipe or a device has nothing to cut and is opened as it is.
+void open_for_writing(Unit& u) {
+    int fd = ::open(u.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) refused(u, false, errno);
+    if (u.fd >= 0) ::close(u.fd);
+    u.fd = fd;
+    u.writing = true;
 }
 
 // A unit used without being connected goes to the file named by the
@@ -103,8 +205,10 @@ Unit& use_unit(int unit) {
     Unit& u = unit_slot(unit);
     if (unit == CONSOLE) {
         if (!u.open) {
+            guard_standard_descriptors();
             u.open = true;
             u.console = true;
+            u.writing = true;
             u.fd = 1;
             u.name = u.path = "(console)";
         }
@@ -114,7 +218,7 @@ Unit& use_unit(int unit) {
         std::string var = "UNIT" + std::to_string(unit);
         const char* env = std::getenv(var.c_str());
         std::string file = (env != nullptr && *env != '\0') ? std::string(env) : var + ".DAT";
-        open_file(u, unit, file);
+        open_file(u, file);
     }
     return u;
 }
@@ -122,6 +226,7 @@ Unit& use_unit(int unit) {
 // Files are written out in large blocks; the console line by line, so that
 // progress lines show while a long run goes on.
 void append_record(Unit& u, const char* p, std::size_t n) {
+    if (!u.writing) open_for_writing(u);
     u.out.append(p, n);
     bool line_end = !u.dollar;
     if (u.dollar) {
@@ -129,7 +234,8 @@ void append_record(Unit& u, const char* p, std::size_t n) {
     } else {
         u.out.append("\r\n", 2);
     }
-    if (u.out.size() >= kFlushAt || (u.console && line_end)) flush_unit(u);
+    if (u.out.size() >= kFlushAt || (u.console && line_end))
+        if (int err = flush_unit(u); err != 0) refused(u, false, err);
 }
 
 // ---- editing
@@ -292,32 +398,42 @@ void edit_fixed(char* f, int w, int d, double v) {
 
 [[noreturn]] void bad_statement(const char* what) {
     std::fprintf(stderr, "%s: internal format error: %s\n", g_program, what);
-    finish();
+    wind_up();
     std::_Exit(70);
 }
 
 }  // namespace
 
-void set_program(const char* name) { g_program = name; }
+void start(const char* program) {
+    g_program = program;
+    guard_standard_descriptors();
+    // A console or file whose reader has gone (a pipe closed early) refuses
+    // its records like any other file, so the run still writes out the rest,
+    // rather than being killed with its buffered records unwritten.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 const char* program() { return g_program; }
 
 void connect(int unit, std::string_view file) {
     Unit& u = unit_slot(unit);
     if (u.open) close(unit);
-    open_file(u, unit, file);
+    open_file(u, file);
 }
 
 void close(int unit) {
     Unit& u = unit_slot(unit);
     if (!u.open) return;
-    flush_unit(u);
-    if (!u.console && u.fd >= 0) ::close(u.fd);
-    u = Unit{};
+    const bool console = u.console;
+    const std::string path = u.path;
+    if (int err = release_unit(u); err != 0) {
+        say_refused(console, unit, path, false, err);
+        wind_up();
+        std::exit(kIoErrorStatus);
+    }
 }
 
 void finish() {
-    for (int i = 0; i <= MAXUNIT; ++i) close(i);
-    close(CONSOLE);
+    if (!wind_up()) std::exit(kIoErrorStatus);
 }
 
 void stop() {
@@ -337,7 +453,8 @@ void iofail(int number, int unit) {
     std::fprintf(stderr, "%s: severe (%d): %s, unit %d, file %s\n", g_program, number, msg, unit,
                  u.path.c_str());
     std::fflush(stderr);
-    finish();
+    // A report that could not be written out is the graver fault.
+    if (!wind_up()) std::exit(kIoErrorStatus);
     // The status is C0000000 plus the number; a POSIX exit status keeps only
     // its low byte, which is the number itself.
     std::exit(static_cast<int>((0xC0000000u + static_cast<unsigned>(number)) & 0xFFu));
@@ -350,10 +467,10 @@ void beyond_capacity(std::string_view what) {
 }
 
 void fatal(std::string_view text, int status) {
-    finish();
+    const bool written = wind_up();
     std::fprintf(stderr, "%s: %.*s\n", g_program, static_cast<int>(text.size()), text.data());
     std::fflush(stderr);
-    std::exit(status);
+    std::exit(written ? status : kIoErrorStatus);
 }
 
 // ---------------------------------------------------------------- Writer
@@ -482,17 +599,19 @@ namespace {
 // Take the next line of the unit, or end the run with the end-of-file diagnostic.
 void take_line(Unit& u, int unit) {
     if (!u.loaded) {
+        // The whole deck at its first read.  A deck that cannot be opened or
+        // read (a directory, an I/O error) ends the run; an empty one is read
+        // as having no line.
+        if (u.fd < 0) refused(u, true, u.open_error != 0 ? u.open_error : EBADF);
         u.loaded = true;
         u.data.clear();
-        if (u.fd >= 0) {
-            ::lseek(u.fd, 0, SEEK_SET);
-            char buf[65536];
-            for (;;) {
-                ssize_t k = ::read(u.fd, buf, sizeof buf);
-                if (k < 0 && errno == EINTR) continue;
-                if (k <= 0) break;
-                u.data.append(buf, static_cast<std::size_t>(k));
-            }
+        char buf[65536];
+        for (;;) {
+            ssize_t k = ::read(u.fd, buf, sizeof buf);
+            if (k < 0 && errno == EINTR) continue;
+            if (k < 0) refused(u, true, errno);
+            if (k == 0) break;
+            u.data.append(buf, static_cast<std::size_t>(k));
         }
         u.rpos = 0;
     }
@@ -504,11 +623,6 @@ void take_line(Unit& u, int unit) {
     u.line.assign(u.data, u.rpos, len);
     u.rpos = e == std::string::npos ? u.data.size() : e + 1;
     u.col = 1;
-}
-
-int unit_number(const Unit* u) {
-    if (u == &g_units[MAXUNIT + 1]) return CONSOLE;
-    return static_cast<int>(u - g_units);
 }
 
 // Numeric text of a field or token: optional sign, digits with at most one

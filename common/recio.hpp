@@ -2,9 +2,11 @@
 //
 // Every byte the programs read or write passes through here.  A record is one
 // line ending in CR LF, in files and on the console alike.  Units are connected
-// to files in the working directory; a file is emptied by the first record
-// written to it, so a unit that only reads keeps its file untouched.  Output is
-// buffered and reaches the file when the unit is closed or the run ends.
+// to files in the working directory; a file is opened for writing and emptied
+// by the first record written to it, so a unit that only reads keeps its file
+// untouched.  Output is buffered and reaches the file when the unit is closed
+// or the run ends.  A record the file system refuses, or a deck it cannot
+// read, ends the run with status 74 (see refused units below).
 //
 // Writing:   recio::write<"(TR2,'X =',F10.5)">(6, x);
 //            { recio::Writer w(6, recio::fmt<"(10(F10.5,TR2))">);
@@ -41,8 +43,10 @@ struct Chars {
     static constexpr std::size_t length = L;
 };
 
-// Program name used as the prefix of diagnostics ("velkl: severe (24): ...").
-void set_program(const char* name);
+// Start of a run, before any unit is used: the program name that prefixes
+// the diagnostics ("velkl: severe (24): ..."), and descriptors 0, 1 and 2
+// opened on /dev/null where the parent left them closed.
+void start(const char* program);
 const char* program();
 
 // Connect a unit to a named file, status UNKNOWN: created empty when missing,
@@ -50,9 +54,18 @@ const char* program();
 void connect(int unit, std::string_view file);
 // Write out what is buffered and release the unit.
 void close(int unit);
-// End of run: write out and close every unit.  Called by end_run() and stop();
-// harmless to call more than once.
+// End of run: write out and close every unit.  Called at the end of main and
+// by stop(); harmless to call more than once.
 void finish();
+
+// Refused units.  A file that cannot be opened for writing at its first
+// record, or whose records cannot be written out, ends the run at once with
+// "<program>: cannot write unit <u>, file <path>: <reason>" on standard error
+// (the console: "cannot write the console (standard output): <reason>"); a
+// deck that cannot be opened or read, with "cannot read unit <u>, ...".  Every
+// other unit is written out and closed, and the status is 74.  A diagnostic
+// below whose wind-up meets such a unit also ends with 74.
+
 // Normal end of a run: finish() and exit with status 0.
 [[noreturn]] void stop();
 // Run-ending input diagnostic: 24 end of file, 59 list-directed syntax,

@@ -7,7 +7,7 @@
 namespace fitting {
 
 int RUN(const Config& cfg) {
-    recio::set_program(cfg.program);
+    recio::start(cfg.program);
     State& S = G;
     CONNECT(cfg);
     READ_DECK(S, cfg);

@@ -150,7 +150,7 @@ void RUNCASE(const FLOWCONFIG& cfg) {
 
 int RUNFLOW(const FLOWCONFIG& cfg) {
     FLOW& s = S;
-    recio::set_program(cfg.PROGRAM);
+    recio::start(cfg.PROGRAM);
     BANNER();
     recio::list_write(recio::CONSOLE, " ");
     recio::list_write(recio::CONSOLE, "  -------- INPUT   PARAMETERS  SECTION  --------");

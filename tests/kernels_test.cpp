@@ -100,12 +100,12 @@ TEST(StepCtl, UnusableVelocityOrDispersion) {
 
 namespace {
 void infinite_step_double() {
-    recio::set_program("tester");
+    recio::start("tester");
     double DT = std::numeric_limits<double>::infinity(), DZ = 1, DTDZ2, DTDZ;
     stepctl::STEPCTL(1.0, 1.0, DT, DZ, DTDZ2, DTDZ);
 }
 void infinite_step_single() {
-    recio::set_program("tester");
+    recio::start("tester");
     f32 DT = std::numeric_limits<double>::infinity(), DZ = 1;
     stepctl::STEPCTL(f32(1), f32(1), DT, DZ);
 }

@@ -702,7 +702,7 @@ TEST(ListRead, TwoWordLabelPutsSecondWordIntoNextItem) {
 
 namespace {
 void read_letter_in_numeric_field() {
-    recio::set_program("tester");
+    recio::start("tester");
     recio::connect(6, scratch("report64.txt").string());
     recio::write<"('written before')">(6);
     deck(std::string(48, ' ') + "LABEL 12\n");   // the label runs into the value columns
@@ -710,7 +710,7 @@ void read_letter_in_numeric_field() {
     recio::read<"(TR50,E10.6)">(8, v);
 }
 void read_fixed(const char* line, bool integer) {
-    recio::set_program("tester");
+    recio::start("tester");
     deck(line);
     double v;
     int k;
@@ -720,25 +720,43 @@ void read_fixed(const char* line, bool integer) {
         recio::read<"(F6.2)">(8, v);
 }
 void read_empty_deck() {
-    recio::set_program("tester");
+    recio::start("tester");
     deck("");
     recio::Chars<80> t;
     recio::read<"(A80)">(8, t);
 }
 void list_read_past_end() {
-    recio::set_program("tester");
+    recio::start("tester");
     deck("1 2\n\n");
     float a, b, c;
     recio::list_read(8, a, b, c);
 }
 void list_read_bad_number(const char* line) {
-    recio::set_program("tester");
+    recio::start("tester");
     deck(line);
     float a, b;
     recio::list_read(8, a, b);
 }
+// A unit on a full device takes more records than its buffer holds: the run
+// ends at the refused write, with the other unit's records written out.
+void overfill_full_device() {
+    recio::start("tester");
+    recio::connect(8, "/dev/full");
+    recio::connect(9, scratch("kept.txt").string());
+    recio::write<"('before')">(9);
+    for (int i = 0; i < 100000; ++i) recio::write<"('a record of the refused unit')">(8);
+    recio::write<"('after')">(9);
+    recio::finish();
+    std::exit(0);
+}
+void end_of_deck_with_full_report() {
+    recio::start("tester");
+    recio::connect(6, "/dev/full");
+    recio::write<"('written before')">(6);
+    read_empty_deck();
+}
 void over_capacity() {
-    recio::set_program("tester");
+    recio::start("tester");
     recio::beyond_capacity("NOBS above 10");
 }
 }  // namespace
@@ -775,6 +793,19 @@ TEST(Diagnostics, BadListValueEndsWith59) {
                 "tester: severe \\(59\\): list-directed I/O syntax error, unit 8");
     EXPECT_EXIT(list_read_bad_number("1.5 2.5E\n"), ::testing::ExitedWithCode(59),
                 "tester: severe \\(59\\)");
+}
+
+TEST(Diagnostics, RefusedRecordEndsTheRunAtOnceWith74) {
+    fs::remove(scratch("kept.txt"));
+    EXPECT_EXIT(overfill_full_device(), ::testing::ExitedWithCode(74),
+                "^tester: cannot write unit 8, file /dev/full: No space left on device\n$");
+    EXPECT_EQ(slurp(scratch("kept.txt")), "before\r\n");
+}
+
+TEST(Diagnostics, DeckDiagnosticWhoseReportCannotBeWrittenEndsWith74) {
+    EXPECT_EXIT(end_of_deck_with_full_report(), ::testing::ExitedWithCode(74),
+                "^tester: severe \\(24\\): end-of-file during read, unit 8, file /[^\n]*\n"
+                "tester: cannot write unit 6, file /dev/full: No space left on device\n$");
 }
 
 TEST(Diagnostics, BeyondCapacityExitsWith2) {

@@ -5,7 +5,7 @@
 #include "velk.hpp"
 
 int main() {
-    recio::set_program("velk-mixed");
+    recio::start("velk-mixed");
     velk::open_run();
     for (velk::st.ICASE = 1; velk::st.ICASE <= velk::st.NCASE; ++velk::st.ICASE) velk::run_case();
     velk::close_run();

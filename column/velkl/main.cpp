@@ -2,7 +2,7 @@
 #include "velkl.hpp"
 
 int main() {
-    recio::set_program("velkl");
+    recio::start("velkl");
     velkl::State& s = velkl::state;
 
     velkl::connect_files();

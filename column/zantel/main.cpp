@@ -7,7 +7,7 @@ zantel::State state;   // the whole run, in static storage
 }
 
 int main() {
-    recio::set_program("zantel");
+    recio::start("zantel");
     zantel::connect_files();
     zantel::read_deck(state);
     zantel::echo(state);

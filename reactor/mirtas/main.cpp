@@ -3,7 +3,7 @@
 
 int main() {
     using namespace mirtas;
-    recio::set_program("mirtas");
+    recio::start("mirtas");
     recio::list_write(recio::CONSOLE);
     recio::connect(DECK, "LANGMUIR-BATCH-INPUT.DAT");
     recio::connect(REPORT, "LANGMUIR-BATCH-OUTPUT.DAT");

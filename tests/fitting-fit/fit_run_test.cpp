@@ -53,7 +53,7 @@ void simulate_observations(const Build& b, Deck& d) {
     for (char& c : name)
         if (c == '/') c = '_';
     auto S = std::make_unique<fitting::State>();
-    recio::set_program(b.program);
+    recio::start(b.program);
     fittest::read_deck(*S, b.cfg(), name, d.text());
     fitting::PDECN(*S, b.cfg(), S->X, S->CSIM, S->RECV, S->EREV);
     for (int k = 1; k <= S->NOB; ++k) d.obs[k - 1].second = S->CSIM[k];
@@ -293,7 +293,7 @@ TEST(GaussNewtonStep, InfiniteStepEndsTheRunInsteadOfHalvingForEver) {
     EXPECT_EXIT(
         {
             auto S = std::make_unique<fitting::State>();
-            recio::set_program("kebro-fit");
+            recio::start("kebro-fit");
             S->NP = 2;
             S->PCODE[1] = recio::Chars<4>("KF");
             S->PCODE[2] = recio::Chars<4>("K1");

@@ -19,7 +19,7 @@ namespace {
 template <class F>
 std::pair<std::string, std::string> capture(const std::string& name, F body) {
     auto dir = testrun::fresh_dir(name);
-    recio::set_program("fit-report-test");
+    recio::start("fit-report-test");
     recio::connect(6, (dir / "report.dat").string());
     recio::connect(3, (dir / "plot.dat").string());
     body();

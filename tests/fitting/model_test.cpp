@@ -335,7 +335,7 @@ TEST(RaoDeathTest, NegativeMobileFractionEndsTheRunAtTheLogarithm) {
     State& S = fresh();
     simple_column(S, -0.5, 3.0);
     f32 ALFA;
-    recio::set_program("kebro-fit");
+    recio::start("kebro-fit");
     EXPECT_EXIT(RAO(S, 1.0, 2.0, ALFA), testing::ExitedWithCode(3),
                 "^kebro-fit: severe: math error in log\n$");
 }
@@ -353,7 +353,7 @@ TEST(MathFunctions, ValuesThatLetTheRunGoOn) {
 }
 
 TEST(MathFunctionsDeathTest, OutOfDomainOrOverflowEndsTheRun) {
-    recio::set_program("velk-mim-fit");
+    recio::start("velk-mim-fit");
     EXPECT_EXIT(SQRT(-1e-30), testing::ExitedWithCode(3),
                 "^velk-mim-fit: severe: math error in sqrt\n$");
     EXPECT_EXIT(LOG(-1.0), testing::ExitedWithCode(3), "^velk-mim-fit: severe: math error in log\n$");

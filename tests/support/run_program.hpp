@@ -2,7 +2,10 @@
 // wrote: console, standard error, exit status and any file in the directory.
 #pragma once
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +13,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testrun {
 
@@ -73,6 +78,74 @@ inline Result run(const std::string& case_name, const std::string& program,
     auto dir = fresh_dir(case_name);
     for (const auto& [name, text] : files) spit(dir / name, text);
     return run_in(dir, program, env);
+}
+
+// How launch() starts a program: with what the parent leaves it.
+struct Launch {
+    std::vector<int> closed;        // of descriptors 0, 1 and 2; a closed one captures nothing
+    std::string stdout_to;          // standard output to this file instead of dir/.stdout
+    bool stdout_reader_gone = false;   // standard output a pipe whose reading end is closed
+    std::vector<std::pair<std::string, std::string>> env;
+    bool unprivileged = false;      // as user and group 65534, so that permissions hold
+};
+
+// The child could not take the unprivileged user: the case cannot be run here.
+inline constexpr int NO_UNPRIVILEGED_USER = 125;
+
+// Run BIN_DIR/<program> in dir as `how` says.  Without root the run is
+// already unprivileged; as root it drops to user 65534 in the child, the
+// binary held open beforehand so that no directory above it need be
+// searchable by that user.
+inline Result launch(const std::filesystem::path& dir, const std::string& program, const Launch& how) {
+    Result r;
+    r.dir = dir;
+    const std::string bin = std::string(BIN_DIR) + "/" + program;
+    const std::string out = how.stdout_to.empty() ? (dir / ".stdout").string() : how.stdout_to;
+    const std::string err = (dir / ".stderr").string();
+    std::vector<std::string> envs;
+    for (const auto& [k, v] : how.env) envs.push_back(k + "=" + v);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int exe = ::open(bin.c_str(), O_RDONLY | O_CLOEXEC);
+        if (exe < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+        for (auto& e : envs) ::putenv(e.data());
+        auto is_closed = [&](int fd) {
+            for (int c : how.closed)
+                if (c == fd) return true;
+            return false;
+        };
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || o < 0 || e < 0) ::_exit(127);
+        if (how.unprivileged && ::geteuid() == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(NO_UNPRIVILEGED_USER);
+        }
+        const int from[3] = {in, o, e};
+        for (int fd = 0; fd <= 2; ++fd)
+            if (!is_closed(fd)) ::dup2(from[fd], fd);
+        for (int fd : from)
+            if (fd > 2) ::close(fd);
+        for (int fd = 0; fd <= 2; ++fd)
+            if (is_closed(fd)) ::close(fd);
+        if (how.stdout_reader_gone) {
+            int ends[2];
+            if (::pipe(ends) != 0) ::_exit(127);
+            ::dup2(ends[1], 1);
+            ::close(ends[0]);
+            ::close(ends[1]);
+        }
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        ::fexecve(exe, argv, environ);
+        ::_exit(127);
+    }
+    int rc = 0;
+    ::waitpid(pid, &rc, 0);
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    if (how.stdout_to.empty() && !how.stdout_reader_gone) r.out = slurp(dir / ".stdout");
+    r.err = slurp(dir / ".stderr");
+    return r;
 }
 
 }  // namespace testrun
