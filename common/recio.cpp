@@ -113,41 +113,34 @@ int flush_unit(Unit& u) {
     return err;
 }
 
-// Write out and release a unit; 0, or the reason its records could not all
-// reach the file.  A file's own close can report a write that failed late.
-int release_unit(Unit& u) {
-    if (!u.open) return 0;
-    int err = flush_unit(u);
-    if (!u.console && u.fd >= 0 && ::close(u.fd) != 0 && err == 0 && u.writing && errno != EINTR)
-        err = errno;
-    u = Unit{};
-    return err;
-}
-
-void say_refused(bool console, int unit, const std::string& path, bool reading, int err) {
-    if (console)
+void say_refused(const Unit& u, bool reading, int err) {
+    if (u.console)
         std::fprintf(stderr, "%s: cannot write the console (standard output): %s\n", g_program,
                      std::strerror(err));
     else
         std::fprintf(stderr, "%s: cannot %s unit %d, file %s: %s\n", g_program,
-                     reading ? "read" : "write", unit, path.c_str(), std::strerror(err));
+                     reading ? "read" : "write", unit_number(&u), u.path.c_str(), std::strerror(err));
     std::fflush(stderr);
 }
 
+// Write out and release a unit; false, with the unit named on standard
+// error, when its records could not all reach the file.  A file's own close
+// can report a write that failed late.
+bool release_unit(Unit& u) {
+    if (!u.open) return true;
+    int err = flush_unit(u);
+    if (!u.console && u.fd >= 0 && ::close(u.fd) != 0 && err == 0 && u.writing && errno != EINTR)
+        err = errno;
+    if (err != 0) say_refused(u, false, err);
+    u = Unit{};
+    return err == 0;
+}
+
 // Write out and release every unit; false when a record could not reach its
-// file, each such unit named on standard error.
+// file.
 bool wind_up() {
     bool ok = true;
-    for (int i = 0; i <= MAXUNIT + 1; ++i) {
-        Unit& u = g_units[i];
-        if (!u.open) continue;
-        const bool console = u.console;
-        const std::string path = u.path;
-        if (int err = release_unit(u); err != 0) {
-            say_refused(console, unit_number(&u), path, false, err);
-            ok = false;
-        }
-    }
+    for (Unit& u : g_units) ok = release_unit(u) && ok;
     return ok;
 }
 
@@ -155,7 +148,7 @@ bool wind_up() {
 // ends at once.  The unit is named on standard error and released without
 // its refused records; every other unit is written out and closed.
 [[noreturn]] void refused(Unit& u, bool reading, int err) {
-    say_refused(u.console, unit_number(&u), u.path, reading, err);
+    say_refused(u, reading, err);
     if (!u.console && u.fd >= 0) ::close(u.fd);
     u = Unit{};
     wind_up();
@@ -205,7 +198,6 @@ Unit& use_unit(int unit) {
     Unit& u = unit_slot(unit);
     if (unit == CONSOLE) {
         if (!u.open) {
-            guard_standard_descriptors();
             u.open = true;
             u.console = true;
             u.writing = true;
@@ -421,12 +413,7 @@ void connect(int unit, std::string_view file) {
 }
 
 void close(int unit) {
-    Unit& u = unit_slot(unit);
-    if (!u.open) return;
-    const bool console = u.console;
-    const std::string path = u.path;
-    if (int err = release_unit(u); err != 0) {
-        say_refused(console, unit, path, false, err);
+    if (!release_unit(unit_slot(unit))) {
         wind_up();
         std::exit(kIoErrorStatus);
     }
